@@ -1,0 +1,125 @@
+#include "app/core/rowtable.h"
+
+#include <cstdlib>
+#include <cstring>
+
+int element_row_count(const row_table& t) {
+  int n = 0;
+  while (n < kMaxRows && t.text(n, COL_KEYWORD) != nullptr) ++n;
+  return n;
+}
+
+std::string cell_or_empty(const row_table& t, int row, int col) {
+  const char* s = t.text(row, col);
+  return s ? std::string(s) : std::string();
+}
+
+bool row_enabled(const row_table& t, int row) {
+  const char* s = t.text(row, COL_ENABLE);
+  return s && s[0] == 'y';
+}
+
+int find_row_by_id(const row_table& t, int element_id) {
+  const int n = element_row_count(t);
+  for (int i = 0; i < n; ++i) {
+    const char* s = t.text(i, COL_ID);
+    if (s && std::atoi(s) == element_id) return i;
+  }
+  return -1;
+}
+
+void colour_rows(row_table& t) {
+  bool in_block = false, after_end = false;
+  const int n = element_row_count(t);
+  for (int i = 0; i < n; ++i) {
+    const char* key = t.text(i, COL_KEYWORD);
+    const char* en = t.text(i, COL_ENABLE);
+    if (!key || !en) {
+      t.set_background(i, ROW_WHITE);
+      continue;
+    }
+    if (en[0] != 'y' || after_end || in_block) {
+      t.set_background(i, ROW_GRAY);
+      // Block markers count only in rows that are gray anyway.
+      if (std::strcmp(key, "/*") == 0) in_block = true;
+      if (std::strncmp(key, "*/", 2) == 0) in_block = false;
+      continue;
+    }
+    int colour = ROW_WHITE;
+    if (std::strcmp(key, "matrix") == 0) {
+      const char* sec = t.text(i, COL_P01);
+      if (sec) {
+        // Text that is no number names no section (not section 0).
+        char* end = nullptr;
+        const long k = std::strtol(sec, &end, 10);
+        if (end != sec && k >= 0 && k < 30) colour = static_cast<int>(k);
+      }
+    } else if (std::strcmp(key, "end") == 0) {
+      after_end = true;
+    }
+    t.set_background(i, colour);
+  }
+}
+
+row_cells make_row(const std::vector<std::string>& cells) {
+  row_cells r;
+  for (size_t i = 0; i < cells.size() && i < r.size(); ++i) r[i] = cells[i];
+  return r;
+}
+
+const char* memory_table::text(int row, int col) const {
+  if (row < 0 || row >= size() || col < 0 || col >= kColumns) return nullptr;
+  const auto& c = rows[row][col];
+  return c ? c->c_str() : nullptr;
+}
+
+void memory_table::set_text(int row, int col, const std::string& text) {
+  if (row < 0 || row >= size() || col < 0 || col >= kColumns) return;
+  rows[row][col] = text;
+}
+
+int memory_table::insert_row(int row, const row_cells& cells) {
+  if (row < 0 || row > size()) row = size();
+  rows.insert(rows.begin() + row, cells);
+  background.insert(background.begin() + row, ROW_WHITE);
+  return row;
+}
+
+void memory_table::remove_row(int row) {
+  if (row < 0 || row >= size()) return;
+  rows.erase(rows.begin() + row);
+  background.erase(background.begin() + row);
+}
+
+void memory_table::clear() {
+  rows.clear();
+  background.clear();
+}
+
+void memory_table::set_background(int row, int colour) {
+  if (row >= 0 && row < size()) background[row] = colour;
+}
+
+#include "app/core/tokenize.h"
+
+int find_next(const row_table& t, find_state& st, const char* text) {
+  // tolowers returns one static buffer: keep the search text.
+  const std::string search = tolowers(text ? text : "");
+  // An empty text equals the empty remembered text, so it walks on too.
+  const int start = (search == st.last) ? st.row + 1 : 0;
+  const int n = element_row_count(t);
+  for (int i = start; i < n; ++i) {
+    for (int c = 0; c < kColumns; ++c) {
+      const char* cell = t.text(i, c);
+      if (!cell) continue;
+      if (std::strstr(tolowers(cell), search.c_str())) {
+        st.last = search;
+        st.row = i;
+        return i;
+      }
+    }
+  }
+  st.last.clear();
+  st.row = 0;
+  return -1;
+}

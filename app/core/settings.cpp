@@ -1,0 +1,28 @@
+#include "app/core/settings.h"
+
+std::string KOLVAR_EXE = "/usr/local/kolvar/exe/kolvar";
+std::string KOLVAR_DATA = "/usr/local/kolvar/data/";
+std::string KOLVAR_filename = "kolvar-work";
+std::string matrix_dirname;
+std::string KOLVAR_default_inputfile = "kolvar.zub";
+std::string KOLVAR_default_importfile = "kolvar.in";
+int KOLVAR_select_row = 0;
+int KOLVAR_element_id = 0;
+
+std::string clip_text(std::string s) {
+  if (s.size() > kTextLimit) s.resize(kTextLimit);
+  return s;
+}
+
+resolved_paths resolve_paths(const environment_values& env) {
+  resolved_paths r{"/usr/local/kolvar/data/", "/usr/local/kolvar/exe/kolvar"};
+  if (env.kolvar_data)
+    r.data = std::string(env.kolvar_data) + "/";
+  else if (env.kolvar_dir)
+    r.data = std::string(env.kolvar_dir) + "/data/";
+  if (env.kolvar_exe)
+    r.exe = env.kolvar_exe;
+  else if (env.kolvar_dir)
+    r.exe = std::string(env.kolvar_dir) + "/exe/kolvarR";
+  return r;
+}

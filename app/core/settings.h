@@ -1,0 +1,50 @@
+// Process-wide settings and the small global scalars that both the core and the
+// GTK layer read. They live as long as the process; nothing is saved.
+#pragma once
+
+#include <array>
+#include <string>
+
+// Text buffers of the original design held 254 characters and a terminator;
+// values longer than that are cut to this length where they are stored.
+inline constexpr std::size_t kTextLimit = 254;
+
+extern std::string KOLVAR_EXE;        // engine executable
+extern std::string KOLVAR_DATA;       // data directory, ending in "/"
+extern std::string KOLVAR_filename;   // work-file base name
+extern std::string matrix_dirname;    // prefix of transfer-matrix files
+extern std::string KOLVAR_default_inputfile;   // current project file
+extern std::string KOLVAR_default_importfile;  // engine input file being imported
+extern int KOLVAR_select_row;         // selected element row
+extern int KOLVAR_element_id;         // last element id handed out
+
+// One magnetic-rigidity section: reference particle and its Brho.
+struct section_data {
+  std::string name;
+  int q = 0;          // charge state
+  double a = 0.0;     // mass in u
+  double e = 0.0;     // kinetic energy in MeV/u
+  double brho = 0.0;  // Tm
+};
+inline constexpr int kSections = 30;
+
+// Environment as start-up reads it (nullptr: variable not set).
+struct environment_values {
+  const char* kolvar_data = nullptr;
+  const char* kolvar_dir = nullptr;
+  const char* kolvar_exe = nullptr;
+};
+
+struct resolved_paths {
+  std::string data;  // ends in "/"
+  std::string exe;
+};
+
+// KOLVAR_DATA ("%s/") before KOLVAR_DIR ("%s/data/") before the default for
+// the data directory; KOLVAR_EXE before KOLVAR_DIR ("%s/exe/kolvarR") before
+// the default for the engine. Paths of any length are kept whole: cutting one
+// would only name another file.
+resolved_paths resolve_paths(const environment_values& env);
+
+// Cuts text to kTextLimit characters, as every 255-byte buffer did.
+std::string clip_text(std::string s);

@@ -1,0 +1,30 @@
+// Entry point: detach, read the environment, load the data, build the main
+// window and run the toolkit's main loop.
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/gui/rirerav.h"
+
+int main(int argc, char** argv) {
+  // The engine child signals the process that runs the main loop, so detach
+  // before the process id is taken.
+  if (daemon(1, 1) != 0) std::perror("daemon");
+  setenv("LC_ALL", "en_US", 1);
+  rirerav_set_defaults();
+  rirerav.pid = static_cast<int>(getpid());
+
+  const resolved_paths paths =
+      resolve_paths({std::getenv("KOLVAR_DATA"), std::getenv("KOLVAR_DIR"), std::getenv("KOLVAR_EXE")});
+  KOLVAR_DATA = paths.data;
+  KOLVAR_filename = "kolvar-work";
+  KOLVAR_EXE = paths.exe;
+
+  gtk_set_locale();
+  gtk_init(&argc, &argv);
+  rirerav_build_main_window();
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "app/core/rowtable.h"
+
+namespace {
+
+// A row from keyword, enable and (for matrix rows) column 10.
+row_cells row(const std::string& key, const std::string& enable, const char* p01 = nullptr) {
+  row_cells r;
+  r[COL_KEYWORD] = key;
+  r[COL_ENABLE] = enable;
+  if (p01) r[COL_P01] = p01;
+  return r;
+}
+
+memory_table table(const std::vector<row_cells>& rows) {
+  memory_table t;
+  for (const auto& r : rows) t.insert_row(t.size(), r);
+  return t;
+}
+
+TEST(RowTable, WalkEndsAtFirstRowWithoutKeywordText) {
+  memory_table t = table({row("KOLVAR", "no"), row("beam", "yes"), row_cells{}, row("drift", "yes")});
+  EXPECT_EQ(element_row_count(t), 2);
+}
+
+TEST(RowTable, WalkStopsAt2048Rows) {
+  memory_table t;
+  for (int i = 0; i < 2100; ++i) t.insert_row(t.size(), row("drift", "yes"));
+  EXPECT_EQ(element_row_count(t), kMaxRows);
+}
+
+TEST(RowTable, FindById) {
+  memory_table t;
+  for (int i = 1; i <= 5; ++i) {
+    row_cells r = row("drift", "yes");
+    r[COL_ID] = std::to_string(i * 10);
+    t.insert_row(t.size(), r);
+  }
+  EXPECT_EQ(find_row_by_id(t, 30), 2);
+  EXPECT_EQ(find_row_by_id(t, 31), -1);
+}
+
+struct ColourCase {
+  const char* what;
+  std::vector<row_cells> rows;
+  std::vector<int> expected;
+};
+
+TEST(RowTable, Colouring) {
+  const int W = ROW_WHITE, G = ROW_GRAY;
+  const std::vector<ColourCase> cases = {
+      {"header gray, enabled white, disabled gray",
+       {row("KOLVAR", "no"), row("beam", "yes"), row("drift", "no"), row("drift", "y")},
+       {G, W, G, W}},
+      {"enabled end is white, everything after is gray",
+       {row("KOLVAR", "no"), row("end", "yes"), row("drift", "yes"), row("matrix", "yes", "3")},
+       {G, W, G, G}},
+      {"disabled end ends nothing",
+       {row("end", "no"), row("drift", "yes")},
+       {G, W}},
+      {"matrix rows by section number",
+       {row("matrix", "yes", "7"), row("matrix", "yes", "-1"), row("matrix", "yes", "30"),
+        row("matrix", "yes", "abc"), row("matrix", "yes", "0"), row("matrix", "yes", "29"),
+        row("matrix", "yes")},
+       {7, W, W, W, 0, 29, W}},
+      {"rows inside a comment block are gray; an end there ends nothing",
+       {row("/*", "no"), row("drift", "yes"), row("end", "yes"), row("*/", "no"),
+        row("drift", "yes")},
+       {G, G, G, G, W}},
+      {"block markers count only in gray rows",
+       {row("/*", "yes"), row("drift", "yes")},
+       {W, W}},
+      {"a keyword beginning with */ closes the block",
+       {row("/*", "no"), row("drift", "yes"), row("*/x", "no"), row("drift", "yes")},
+       {G, G, G, W}},
+  };
+  for (const auto& c : cases) {
+    memory_table t = table(c.rows);
+    colour_rows(t);
+    EXPECT_EQ(t.background, c.expected) << c.what;
+  }
+}
+
+TEST(RowTable, RowWithoutEnableTextIsWhite) {
+  row_cells r;
+  r[COL_KEYWORD] = "drift";
+  memory_table t = table({r});
+  t.background[0] = ROW_GRAY;
+  colour_rows(t);
+  EXPECT_EQ(t.background[0], ROW_WHITE);
+}
+
+memory_table find_table() {
+  std::vector<row_cells> rows = {make_row({"KOLVAR", "KOLVAR"}), make_row({"beam", "b1"}),
+                                 make_row({"drift", "d1"}), make_row({"beam", "B2"})};
+  return table(rows);
+}
+
+TEST(RowTable, FindWalksOnWithTheSameTextAndRestartsAfterAMiss) {
+  memory_table t = find_table();
+  find_state st;
+  EXPECT_EQ(find_next(t, st, "BEAM"), 1);
+  EXPECT_EQ(find_next(t, st, "BEAM"), 3);
+  EXPECT_EQ(find_next(t, st, "BEAM"), -1);
+  EXPECT_EQ(st.row, 0);
+  EXPECT_EQ(find_next(t, st, "beam"), 1);
+  EXPECT_EQ(find_next(t, st, "d1"), 2);  // other text: from row 0
+  EXPECT_EQ(find_next(t, st, "b2"), 3);  // the name column, lower-cased
+}
+
+TEST(RowTable, FindEmptyTextSelectsTheNextRowEachTime) {
+  memory_table t = find_table();
+  find_state st;
+  EXPECT_EQ(find_next(t, st, ""), 1);
+  EXPECT_EQ(find_next(t, st, ""), 2);
+  EXPECT_EQ(find_next(t, st, ""), 3);
+  EXPECT_EQ(find_next(t, st, ""), -1);
+  EXPECT_EQ(find_next(t, st, ""), 1);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Helpers for GUI tests: build the real main window, pump the main loop, and
+// find and press the widgets a user would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/gui/rirerav.h"
+#include "app/gui/widgets.h"
+
+// Runs the main loop until nothing is pending.
+inline void pump() {
+  for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+}
+
+inline std::string shared_dir() {
+  const char* s = std::getenv("KOLVAR_SHARED_DIR");
+  return s ? s : "../shared";
+}
+inline std::string source_dir() {
+  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
+  return s ? s : ".";
+}
+
+// All descendants of a widget, depth first (menus attached to items included).
+inline void collect_widgets(GtkWidget* w, std::vector<GtkWidget*>& out) {
+  if (!w) return;
+  out.push_back(w);
+  if (GTK_IS_MENU_ITEM(w)) {
+    GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(w));
+    if (sub) collect_widgets(sub, out);
+  }
+  if (GTK_IS_CONTAINER(w)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* l = children; l; l = l->next) collect_widgets(GTK_WIDGET(l->data), out);
+    g_list_free(children);
+  }
+}
+
+// Label text of a button, menu item or label widget ("" if none).
+inline std::string widget_label(GtkWidget* w) {
+  if (GTK_IS_LABEL(w)) return gtk_label_get_text(GTK_LABEL(w));
+  if (GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)))
+    return gtk_button_get_label(GTK_BUTTON(w));
+  if (GTK_IS_BIN(w)) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w));
+    if (child && GTK_IS_LABEL(child)) return gtk_label_get_text(GTK_LABEL(child));
+  }
+  return "";
+}
+
+// First widget below root of the given type whose label is text.
+inline GtkWidget* find_labelled(GtkWidget* root, GType type, const std::string& text) {
+  std::vector<GtkWidget*> all;
+  collect_widgets(root, all);
+  for (GtkWidget* w : all)
+    if (G_TYPE_CHECK_INSTANCE_TYPE(w, type) && widget_label(w) == text) return w;
+  return nullptr;
+}
+
+// Text of the open dialog's message ("" when no dialog is open).
+inline std::string dialog_text() {
+  if (!rirerav.dialog_window) return "";
+  std::vector<GtkWidget*> all;
+  collect_widgets(GTK_DIALOG(rirerav.dialog_window)->vbox, all);
+  for (GtkWidget* w : all)
+    if (GTK_IS_LABEL(w) && !gtk_widget_get_ancestor(w, GTK_TYPE_BUTTON))
+      return gtk_label_get_text(GTK_LABEL(w));
+  return "";
+}
+
+// Presses the open dialog's button with the label; false if there is none.
+inline bool press_dialog_button(const std::string& label) {
+  if (!rirerav.dialog_window) return false;
+  GtkWidget* b = find_labelled(rirerav.dialog_window, GTK_TYPE_BUTTON, label);
+  if (!b) return false;
+  gtk_button_clicked(GTK_BUTTON(b));
+  pump();
+  return true;
+}
+
+// The whole text of the log pane.
+inline std::string log_text() {
+  GtkTextBuffer* buf = gtk_text_view_get_buffer(GTK_TEXT_VIEW(rirerav.log));
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buf, &a, &b);
+  gchar* t = gtk_text_buffer_get_text(buf, &a, &b, FALSE);
+  std::string r = t;
+  g_free(t);
+  return r;
+}
+
+// Builds the main window as start-up does (data directory: the shared one).
+inline void build_main_window() {
+  rirerav_set_defaults();
+  KOLVAR_DATA = shared_dir() + "/data/";
+  rirerav_build_main_window();
+  pump();
+}
+
+inline void destroy_main_window() {
+  if (rirerav.dialog_window) close_dialog_window();
+  if (rirerav.main_window) gtk_widget_destroy(rirerav.main_window);
+  pump();
+}
+
+// A test with a freshly built main window.
+struct MainWindowTest : ::testing::Test {
+  void SetUp() override { build_main_window(); }
+  void TearDown() override { destroy_main_window(); }
+};
