@@ -1,0 +1,17 @@
+// Commands whose subsystem is not built yet do nothing. Each is weak, so the
+// real handler, once its module exists, takes its place.
+#include "app/gui/commands.h"
+
+#define KOLVAR_PENDING __attribute__((weak))
+
+KOLVAR_PENDING void button_loadinputfile_clicked(gpointer) {}
+KOLVAR_PENDING void button_saveinputfile_clicked(gpointer) {}
+KOLVAR_PENDING void open_section_window(gpointer) {}
+KOLVAR_PENDING void button_importinputfile_clicked(gpointer) {}
+KOLVAR_PENDING void button_execinputfile_clicked(gpointer) {}
+KOLVAR_PENDING void button_tune_field_clicked(gpointer) {}
+KOLVAR_PENDING void button_calculate_length_clicked(gpointer) {}
+KOLVAR_PENDING void button_draw_spectrometer_clicked(gpointer) {}
+KOLVAR_PENDING void button_plothbook_clicked(GtkWidget*, gpointer) {}
+KOLVAR_PENDING void button_plotascii_clicked(GtkWidget*, gpointer) {}
+KOLVAR_PENDING void button_plotgzascii_clicked(GtkWidget*, gpointer) {}
