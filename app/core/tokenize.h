@@ -1,0 +1,41 @@
+// Line reader and tokenizer shared by every reader of text files: engine input
+// files, fragment and charge-state lists, transfer-matrix files and list-mode
+// records. They work in place on the caller's buffers and allocate nothing,
+// because the list-mode reader calls them once per record.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Most tokens getparam() stores; the caller's array needs room for this many.
+inline constexpr int kMaxParams = 80;
+// Characters tolowers() copies at most.
+inline constexpr int kLowerLimit = 256;
+
+// Reads into line (n bytes) the next line of fp that is no comment and returns
+// line, or nullptr at the end of the file, on a read error or when n < 2.
+// A read stops after a line break (kept), after n - 1 bytes or at the end of the
+// file; a longer line comes back in pieces, each handled as a line of its own.
+// Bytes 1..31 of what was read (line break, tabs) become blanks; 0 and 128..255
+// stay. A line beginning with "*" is a comment, and so are the lines from one
+// beginning with "/*" through the next one beginning with "*/"; the block state
+// starts closed at every call. The buffer always ends in a terminator after a
+// successful call.
+char* ryl_getline(char* line, int n, FILE* fp);
+
+// Splits line in place into at most kMaxParams tokens separated by blanks, tabs
+// or commas and stores a pointer to each in arg[0..]; returns their number.
+// The line ends at its first NUL or line break. A comma where a token is
+// expected (at the start or right after the comma that ended a token) gives an
+// empty token; a comma after a token only separates. Text in single or double
+// quotes is one token, without escapes; an unclosed quote runs to the end.
+int getparam(char* line, char** arg);
+
+// Convenience for callers that keep no buffer: the same tokens as copies.
+std::vector<std::string> getparam(std::string_view line);
+
+// Lower-case copy of text (ASCII capitals only, at most kLowerLimit
+// characters) in a static buffer that the next call overwrites.
+char* tolowers(const char* text);
