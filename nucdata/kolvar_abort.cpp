@@ -1,0 +1,5 @@
+#include "nucdata/kolvar_abort.h"
+
+#include <cstdlib>
+
+void kolvar_abort(int status) { std::exit(status); }
