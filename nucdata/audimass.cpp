@@ -1,5 +1,6 @@
 // The AME2003 atomic-mass store: reader of the fixed-column file, lookup and
 // the cache of formula masses.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>

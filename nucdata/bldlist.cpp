@@ -1,5 +1,6 @@
 // The older mass table "masswbn": free-format blocks of mass excesses, one
 // block per element.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
