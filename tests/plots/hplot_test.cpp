@@ -1,0 +1,216 @@
+// Pictures: the recorded drawing of a 1D plot with statistics and a
+// superimposed histogram, and of a 2D plot, against golden text; the same
+// picture as PostScript that Ghostscript renders.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "golden.h"
+#include "plots/histo/cernlib.h"
+#include "plots/histo/draw.h"
+#include "plots/histo/hplot.h"
+#include "plots/histo/record_device.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void book_momentum() {
+  HDELET(0);
+  HBOOK1(100, "momentum", 20, 0.0f, 10.0f, 0.0f);
+  HBOOK1(101, "momentum", 20, 0.0f, 10.0f, 0.0f);
+  for (int i = 0; i < 200; ++i) {
+    float x = 0.05f * static_cast<float>(i % 97) + 0.37f * static_cast<float>(i % 7);
+    HF1(100, x, 1.0f);
+    if (i % 3 == 0) HF1(101, x, 1.0f);
+  }
+}
+
+TEST(hplot, golden_1d_with_statistics_and_overlay) {
+  HPLEND();
+  book_momentum();
+  HPLINT(1);
+  HPLOPT("STAT", 1);
+  HPLSET("HCOL", 2.0f);
+  HPLOT(100, " ", " ", 0);
+  HPLSET("HCOL", 4.0f);
+  HPLOT(101, "SH", " ", 101);
+  expect_golden("hplot_1d_stat_sh.txt", dump_picture(histo().picture));
+  HPLEND();
+}
+
+TEST(hplot, golden_2d_boxes) {
+  HPLEND();
+  HDELET(0);
+  HBOOK2(200, "x vs y", 4, 0.0f, 4.0f, 3, -1.5f, 1.5f, 0.0f);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 0; j < 3; ++j) HF2(200, i - 0.5f, j - 1.0f, static_cast<float>(i * (j + 1)));
+  HPLINT(1);
+  HPLOPT("STA ", 1);
+  HPLSET("HCOL", 1.0f);
+  HPLOT(200, " ", " ", 0);
+  expect_golden("hplot_2d_boxes.txt", dump_picture(histo().picture));
+  HPLEND();
+}
+
+TEST(hplot, no_statistics_box_with_nsta) {
+  HPLEND();
+  book_momentum();
+  HPLINT(1);
+  HPLOPT("NSTA", 1);
+  HPLOT(100, " ", " ", 0);
+  std::string pic = dump_picture(histo().picture);
+  EXPECT_EQ(std::string::npos, pic.find("\"ENTRIES\""));
+  HPLOPT("STAT", 1);
+  HPLOT(100, " ", " ", 0);
+  pic = dump_picture(histo().picture);
+  EXPECT_NE(std::string::npos, pic.find("\"ENTRIES\""));
+  EXPECT_NE(std::string::npos, pic.find("\"200\""));
+  HPLEND();
+}
+
+// Each new plot replaces the picture; "S" without an earlier plot draws anew.
+TEST(hplot, new_plot_replaces_picture) {
+  HPLEND();
+  book_momentum();
+  HPLINT(1);
+  HPLOT(101, "SH", " ", 0);
+  ASSERT_FALSE(histo().picture.ops.empty());
+  EXPECT_EQ(draw_op::CLEAR, histo().picture.ops.front().kind);
+  HPLOT(100, " ", " ", 0);
+  int clears = 0;
+  for (auto& o : histo().picture.ops) clears += o.kind == draw_op::CLEAR;
+  EXPECT_EQ(1, clears);
+  HPLEND();
+}
+
+TEST(hplot, ticks_and_labels) {
+  double step;
+  auto t = axis_ticks(0.0, 10.0, 8, &step);
+  EXPECT_EQ(2.0, step);
+  EXPECT_EQ((std::vector<double>{0, 2, 4, 6, 8, 10}), t);
+  t = axis_ticks(-1.5, 1.5, 8, &step);
+  EXPECT_EQ(0.5, step);
+  EXPECT_EQ("-1.5", tick_label(t.front(), step));
+  EXPECT_EQ("0.0", tick_label(t[3], step));
+  EXPECT_EQ("3000", tick_label(3000.0, 500.0));
+  EXPECT_TRUE(axis_ticks(1.0, 1.0, 8).empty());
+}
+
+TEST(draw, colours_and_text) {
+  EXPECT_EQ((rgb{1, 0, 0}), higz_colour(2));
+  EXPECT_EQ((rgb{0, 1, 1}), higz_colour(7));
+  EXPECT_EQ((rgb{0, 0, 0}), higz_colour(42));
+  EXPECT_EQ("abc", printable_utf8("abc"));
+  EXPECT_EQ("\xc3\xa9t\xc3\xa9", printable_utf8("\xc3\xa9t\xc3\xa9"));  // UTF-8 kept
+  EXPECT_EQ("\xc3\xa9t\xc3\xa9", printable_utf8("\xe9t\xe9"));          // Latin-1 read
+  EXPECT_EQ("a b", printable_utf8(std::string("a\0b", 3)));
+}
+
+TEST(draw, replay_scales_to_the_target) {
+  recording_device a(100, 100), b(200, 50);
+  a.clear();
+  a.line(10, 10, 50, 100);
+  replay_picture(a, b);
+  ASSERT_EQ(2u, b.ops.size());
+  EXPECT_EQ((std::vector<double>{20, 5, 100, 50}), b.ops[1].v);
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Ghostscript renders the file without complaint.
+void expect_renders(const fs::path& ps) {
+  std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + ps.string() +
+                    "' > '" + ps.string() + ".log' 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::string log = slurp(ps.string() + ".log");
+  EXPECT_EQ(0, rc) << log;
+  EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+}
+
+fs::path temp_dir() {
+  return fs::temp_directory_path() / ("kolvar-plots-" + std::to_string(getpid()));
+}
+
+fs::path temp_file(const std::string& name) {
+  fs::create_directories(temp_dir());
+  return temp_dir() / name;
+}
+
+// The files live as long as the test program.
+struct remove_temp_dir : ::testing::Environment {
+  void TearDown() override { fs::remove_all(temp_dir()); }
+};
+const auto* const cleanup = ::testing::AddGlobalTestEnvironment(new remove_temp_dir);
+
+// The print sequence: unit, workstation, the plot with seven overlays, and the
+// file complete once the unit is closed.
+TEST(postscript, printed_picture_renders) {
+  HPLEND();
+  book_momentum();
+  auto ps = temp_file("print.ps");
+  int unit = 50;
+  HPLINT(1);
+  for_open_(&unit, ps.string().c_str());
+  IOPWK(5, 50, -111);
+  IACWK(5);
+  HPLOPT("STA ", 1);
+  HPLSET("HCOL", 1.0f);
+  HPLOT(100, " ", " ", 100);
+  for (int k = 1; k <= 7; ++k) {
+    HPLSET("HCOL", static_cast<float>(k));
+    HPLOT(101, "SH", " ", 101);
+  }
+  IDAWK(5);
+  ICLWK(5);
+  for_close_(&unit);
+  IGTERM();
+  std::string text = slurp(ps);
+  ASSERT_EQ(0u, text.rfind("%!PS", 0));
+  EXPECT_NE(std::string::npos, text.find("%%EOF"));
+  EXPECT_NE(std::string::npos, text.find("%%Pages: 1"));
+  expect_renders(ps);
+  // Drawing after the workstation closed goes to the screen picture only.
+  auto size = fs::file_size(ps);
+  HPLOT(100, " ", " ", 0);
+  EXPECT_EQ(size, fs::file_size(ps));
+  HPLEND();
+}
+
+// Closing the unit while the workstation is still open completes the file too.
+TEST(postscript, closing_the_unit_completes_the_file) {
+  HPLEND();
+  book_momentum();
+  auto ps = temp_file("unit.ps");
+  int unit = 51;
+  for_open_(&unit, (ps.string() + "    ").c_str());  // trailing blanks ignored
+  IOPWK(7, 51, -111);
+  IACWK(7);
+  HPLOT(100, " ", " ", 0);
+  HPLOT(101, " ", " ", 0);  // a second picture is a second page
+  for_close_(&unit);
+  std::string text = slurp(ps);
+  EXPECT_NE(std::string::npos, text.find("%%Pages: 2"));
+  expect_renders(ps);
+  EXPECT_TRUE(histo().workstations.empty());
+  HPLEND();
+}
+
+TEST(postscript, workstation_needs_a_connected_unit) {
+  HPLEND();
+  IOPWK(5, 77, -111);
+  EXPECT_TRUE(histo().workstations.empty());
+  EXPECT_NE(std::string::npos, histo().messages.back().find("unit 77"));
+}
+
+}  // namespace
