@@ -1,0 +1,478 @@
+// The project file: reader, writer, the round trip, the line limit, the
+// golden dumps of the fixtures, and saving without losing the old file.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/project_file.h"
+
+namespace {
+
+std::string source_dir() {
+  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
+  return s ? s : ".";
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+section_array fresh_sections() {
+  section_array s;
+  for (int i = 0; i < kSections; ++i) s[i].name = default_section_name(i);
+  return s;
+}
+
+// A row of 50 cells: the given ones, " " for the rest.
+row_cells full_row(std::vector<std::string> cells) {
+  cells.resize(kColumns, " ");
+  return make_row(cells);
+}
+
+// A private directory for one test's files.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char t[] = "/tmp/kolvar-project-XXXXXX";
+    path = mkdtemp(t);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+}  // namespace
+
+TEST(ProjectFile, WriterFormat) {
+  section_array s = fresh_sections();
+  s[0].a = 12;
+  s[0].q = 6;
+  s[0].e = 400;
+  s[0].brho = brho_from_energy(400, 12, 6);
+  memory_table t;
+  t.insert_row(0, full_row({"KOLVAR", "run title", "0", "no", " ", " ", " ", " ", " ", "1"}));
+  row_cells partial;
+  partial[0] = "drift";
+  partial[1] = "";
+  partial[2] = "12.000000";
+  t.insert_row(1, partial);
+  const std::string text = project_text(s, t);
+
+  std::string expect = "section\t12.000000\t6\t400.00000\t6.3471762\t";
+  for (int i = 1; i < kSections; ++i) expect += "0.0000000\t0\t0.0000000\t0.0000000\t";
+  expect += "\nsection-name\t";
+  for (int i = 0; i < kSections; ++i) expect += default_section_name(i) + "\t";
+  expect += "\nKOLVAR\trun title\t0\tno\t \t \t \t \t \t1\t";
+  for (int c = 10; c < kColumns; ++c) expect += " \t";
+  expect += "\ndrift\t \t12.000000\t";
+  for (int c = 3; c < kColumns; ++c) expect += " \t";
+  expect += "\n";
+  EXPECT_EQ(text, expect);
+}
+
+TEST(ProjectFile, WriterWalksRowsUpToTheFirstRowWithoutKeyword) {
+  memory_table t;
+  t.insert_row(0, full_row({"KOLVAR"}));
+  t.insert_row(1, full_row({"beam"}));
+  row_cells no_keyword = full_row({"x"});
+  no_keyword[0].reset();
+  t.insert_row(2, no_keyword);
+  t.insert_row(3, full_row({"drift"}));
+  const std::string text = project_text(fresh_sections(), t);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+  EXPECT_EQ(text.find("drift"), std::string::npos);
+}
+
+TEST(ProjectFile, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
+  section_array s = fresh_sections();
+  s[2].name = "a\tb\nc";
+  s[3].name = "\rx";
+  memory_table t;
+  t.insert_row(0, full_row({"*", "one\ttwo", "line\n"}));
+  const project_data p = read_project_text(project_text(s, t), fresh_sections());
+  EXPECT_EQ(p.sections[2].name, "a b c");
+  EXPECT_EQ(p.sections[3].name, " x");
+  EXPECT_EQ(p.sections[4].name, "section04");
+  ASSERT_EQ(p.rows.size(), 1u);
+  EXPECT_EQ(*p.rows[0][1], "one two");
+  EXPECT_EQ(*p.rows[0][2], "line ");
+  EXPECT_EQ(*p.rows[0][3], " ");
+}
+
+TEST(ProjectFile, SaveThenOpenGivesTheSameRowsAndSections) {
+  section_array s = fresh_sections();
+  for (int i = 0; i < kSections; ++i) {
+    s[i].a = 1.0 + i * 3.14159265358979;
+    s[i].q = i - 3;
+    s[i].e = 100.0 / (i + 1);
+    s[i].brho = brho_from_energy(s[i].e, s[i].a, s[i].q == 0 ? 1 : s[i].q);
+    s[i].name = "name " + std::to_string(i);
+  }
+  s[7].name = "";
+  s[8].name = " ";
+  memory_table t;
+  t.insert_row(0, full_row({"KOLVAR", "title", "0", "no", " ", " ", " ", " ", " ", "17"}));
+  t.insert_row(1, full_row({"beam", "b1", "0", "yes", "", "", "", "", "", "23", "12", "6"}));
+  row_cells sparse;
+  sparse[0] = "matrix";
+  sparse[10] = "3";
+  t.insert_row(2, sparse);
+  t.insert_row(3, full_row({"matrixfile", "m", "0", "yes", "/data/maps  extra", " ", " ", " ", " ", "9"}));
+
+  const project_data p = read_project_text(project_text(s, t), fresh_sections());
+  EXPECT_EQ(p.lines, 6);
+  EXPECT_FALSE(p.rest_not_read);
+  EXPECT_TRUE(p.diagnostics.empty());
+  for (int i = 0; i < kSections; ++i) {
+    EXPECT_EQ(p.sections[i].q, s[i].q);
+    EXPECT_EQ(real_text(p.sections[i].a), real_text(s[i].a));
+    EXPECT_EQ(real_text(p.sections[i].e), real_text(s[i].e));
+    EXPECT_EQ(real_text(p.sections[i].brho), real_text(s[i].brho));
+    EXPECT_EQ(p.sections[i].name, s[i].name) << i;
+  }
+  ASSERT_EQ(p.rows.size(), 4u);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      ASSERT_TRUE(p.rows[r][c].has_value()) << r << " " << c;
+      const char* before = t.text(r, c);
+      std::string want = (before && *before) ? before : " ";
+      if (c == COL_ID) want = std::to_string(r + 1);  // renumbered in file order
+      EXPECT_EQ(*p.rows[r][c], want) << r << " " << c;
+    }
+  }
+  ASSERT_TRUE(p.matrix_dirname.has_value());
+  EXPECT_EQ(*p.matrix_dirname, "/data/maps");
+}
+
+// What earlier versions wrote for an empty name: nothing between two tabs.
+TEST(ProjectFile, OldFilesWithAnEmptyNameReadAsBefore) {
+  std::string names = "section-name\t";
+  for (int i = 0; i < kSections; ++i) names += (i == 5 ? std::string() : "n" + std::to_string(i)) + "\t";
+  const project_data p = read_project_text(names + "\n", fresh_sections());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.sections[i].name, "n" + std::to_string(i));
+  // Every following name moves one section up; the line break names nothing.
+  for (int i = 5; i < 29; ++i) EXPECT_EQ(p.sections[i].name, "n" + std::to_string(i + 1));
+  EXPECT_EQ(p.sections[29].name, "section29");
+}
+
+TEST(ProjectFile, EmptyNamesSurviveTheRoundTrip) {
+  section_array s = fresh_sections();
+  s[0].name = "";
+  s[17].name = "";
+  s[29].name = "";
+  s[3].name = "empty:4";  // a name that looks like the list is just a name
+  memory_table t;
+  const std::string text = project_text(s, t);
+  EXPECT_NE(text.find("\t \tempty:0,17,29\t\n"), std::string::npos);
+  const project_data p = read_project_text(text, fresh_sections());
+  for (int i = 0; i < kSections; ++i) EXPECT_EQ(p.sections[i].name, s[i].name) << i;
+  // Without empty names the line is as it always was.
+  EXPECT_EQ(project_text(fresh_sections(), t).find("empty:"), std::string::npos);
+}
+
+TEST(ProjectFile, ReaderCases) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int rows;
+    std::vector<std::string> row0;  // cells of row 0 ("-" for no text)
+  };
+  const Case cases[] = {
+      {"blank line", "\n", 1, {"\n", "-", "-", "-", "-", "-", "-", "-", "-", "1"}},
+      {"short line", "beam\tb\t\n", 1, {"beam", "b", "\n", "-", "-", "-", "-", "-", "-", "1"}},
+      {"no tab at the end", "beam\tb\n", 1, {"beam", "b\n", "-", "-", "-", "-", "-", "-", "-", "1"}},
+      {"runs of tabs", "\t\tbeam\t\t\tb\t\n", 1, {"beam", "b", "\n", "-", "-", "-", "-", "-", "-", "1"}},
+      {"id replaced", "beam\t1\t2\t3\t4\t5\t6\t7\t8\t999\t10\t\n", 1,
+       {"beam", "1", "2", "3", "4", "5", "6", "7", "8", "1", "10", "\n"}},
+      {"no line break at the end", "drift\tx", 1, {"drift", "x", "-", "-", "-", "-", "-", "-", "-", "1"}},
+      {"only tabs", "\t\t\t", 0, {}},
+      {"a NUL ends the line", std::string("beam\tb\0c\td\t\n", 13), 1,
+       {"beam", "b", "-", "-", "-", "-", "-", "-", "-", "1"}},
+      {"section without tab is a row", "section\n", 1, {"section\n", "-", "-", "-", "-", "-", "-", "-", "-", "1"}},
+      {"empty text", "", 0, {}},
+  };
+  for (const auto& c : cases) {
+    const project_data p = read_project_text(c.text, fresh_sections());
+    ASSERT_EQ(static_cast<int>(p.rows.size()), c.rows) << c.what;
+    if (c.rows == 0) continue;
+    for (int col = 0; col < kColumns; ++col) {
+      const std::string want = col < static_cast<int>(c.row0.size()) ? c.row0[col] : "-";
+      const auto& cell = p.rows[0][col];
+      EXPECT_EQ(cell ? *cell : std::string("-"), want) << c.what << " column " << col;
+    }
+  }
+}
+
+TEST(ProjectFile, MoreThanFiftyFieldsAreIgnored) {
+  std::string line;
+  for (int i = 0; i < 70; ++i) line += "f" + std::to_string(i) + "\t";
+  const project_data p = read_project_text(line + "\n", fresh_sections());
+  ASSERT_EQ(p.rows.size(), 1u);
+  EXPECT_EQ(*p.rows[0][49], "f49");
+}
+
+TEST(ProjectFile, SectionLine) {
+  section_array start = fresh_sections();
+  start[1].q = 77;
+  start[1].e = 5.5;
+  start[3].name = "kept?";
+  // Five values, then the line break counts as a sixth field.
+  const project_data p = read_project_text("section\t12.5\t6.9\t400\t6.3\t4.0\t\n", start);
+  EXPECT_EQ(p.sections[0].a, 12.5);
+  EXPECT_EQ(p.sections[0].q, 6);
+  EXPECT_EQ(p.sections[0].e, 400.0);
+  EXPECT_EQ(p.sections[0].brho, 6.3);
+  EXPECT_EQ(p.sections[1].a, 4.0);
+  EXPECT_EQ(p.sections[1].q, 0);    // from the line break
+  EXPECT_EQ(p.sections[1].e, 5.5);  // no field left: kept
+  EXPECT_EQ(p.sections[3].name, "section03");  // names are reset on every load
+  EXPECT_TRUE(p.rows.empty());
+}
+
+TEST(ProjectFile, WithoutSectionLineTheValuesStayAndNamesAreReset) {
+  section_array start = fresh_sections();
+  start[4].a = 40;
+  start[4].q = 18;
+  start[4].name = "mine";
+  const project_data p = read_project_text("KOLVAR\tt\t\n", start);
+  EXPECT_EQ(p.sections[4].a, 40.0);
+  EXPECT_EQ(p.sections[4].q, 18);
+  EXPECT_EQ(p.sections[4].name, "section04");
+  EXPECT_EQ(p.rows.size(), 1u);
+}
+
+TEST(ProjectFile, NamesAreCutTo254Characters) {
+  const std::string longname(300, 'n');
+  const project_data p = read_project_text("section-name\t" + longname + "\tb\t\n", fresh_sections());
+  EXPECT_EQ(p.sections[0].name, std::string(254, 'n'));
+  EXPECT_EQ(p.sections[1].name, "b");
+}
+
+TEST(ProjectFile, MatrixDirectory) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> dir;
+  };
+  const Case cases[] = {
+      {"matrixfile\tm\t0\tyes\t  /maps/a b\t\n", "/maps/a"},
+      {"matrixfile\tm\t0\tyes\t \t\n", std::nullopt},
+      {"matrixfile\tm\t0\n", std::nullopt},
+      {"matrixfile\tm\t0\tyes\t/one\t\nmatrixfile\tm\t0\tyes\t/two\t\n", "/two"},
+      {"matrixfile\tm\t0\tyes\t/one\t\nmatrixfile\tm\t0\tyes\t \t\n", "/one"},
+      {"matrix\tm\t0\tyes\t/x\t\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_project_text(c.text, fresh_sections()).matrix_dirname, c.dir) << c.text;
+}
+
+TEST(ProjectFile, LongLinesComeInPieces) {
+  const std::string longcell(12000, 'x');
+  const project_data p = read_project_text("beam\t" + longcell + "\t\n", fresh_sections());
+  ASSERT_EQ(p.rows.size(), 2u);
+  EXPECT_EQ(p.rows[0][1]->size(), kProjectPieceLimit - 5);
+  EXPECT_EQ(*p.rows[1][0], std::string(12000 - (kProjectPieceLimit - 5), 'x'));
+  EXPECT_EQ(p.lines, 2);
+}
+
+// Two section lines and 2048 element lines: 2046 rows, and the log is told.
+TEST(ProjectFile, LineLimit) {
+  memory_table t;
+  for (int r = 0; r < 2048; ++r) t.insert_row(r, full_row({"drift", "d" + std::to_string(r)}));
+  const std::string text = project_text(fresh_sections(), t);
+  project_data p = read_project_text(text, fresh_sections());
+  EXPECT_EQ(p.lines, 2048);
+  ASSERT_EQ(p.rows.size(), 2046u);
+  EXPECT_EQ(*p.rows[2045][1], "d2045");
+  EXPECT_TRUE(p.rest_not_read);
+  ASSERT_EQ(p.diagnostics.size(), 1u);
+  EXPECT_EQ(p.diagnostics[0], "more than 2048 lines, the rest of the file was not read\n");
+
+  // Exactly 2048 lines: all read, nothing to say.
+  memory_table fits;
+  for (int r = 0; r < 2046; ++r) fits.insert_row(r, full_row({"drift"}));
+  p = read_project_text(project_text(fresh_sections(), fits), fresh_sections());
+  EXPECT_EQ(p.rows.size(), 2046u);
+  EXPECT_FALSE(p.rest_not_read);
+  EXPECT_TRUE(p.diagnostics.empty());
+}
+
+TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
+  TempDir d;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "drift\t" + std::to_string(i) + "\t\n";
+  spit(d.file("big.zub"), text);
+  std::string read;
+  bool error = true;
+  ASSERT_TRUE(read_project_file(d.file("big.zub"), read, error));
+  EXPECT_FALSE(error);
+  const project_data p = read_project_text(read, fresh_sections());
+  EXPECT_EQ(p.rows.size(), 2048u);
+  EXPECT_TRUE(p.rest_not_read);
+
+  // A file of exactly 2048 lines is read whole and says nothing.
+  text.clear();
+  for (int i = 0; i < 2048; ++i) text += "drift\t\n";
+  spit(d.file("fits.zub"), text);
+  ASSERT_TRUE(read_project_file(d.file("fits.zub"), read, error));
+  EXPECT_EQ(read, text);
+  EXPECT_FALSE(read_project_text(read, fresh_sections()).rest_not_read);
+
+  EXPECT_FALSE(read_project_file(d.file("missing.zub"), read, error));
+}
+
+// ---- golden dumps of the fixtures ----
+
+TEST(ProjectFile, Fixtures) {
+  const std::string dir = source_dir() + "/tests/project/";
+  std::vector<std::string> names;
+  if (DIR* dp = opendir(dir.c_str())) {
+    while (dirent* e = readdir(dp)) {
+      const std::string n = e->d_name;
+      if ((n.rfind("y_", 0) == 0 || n.rfind("n_", 0) == 0) && n.size() > 4 &&
+          n.compare(n.size() - 4, 4, ".zub") == 0)
+        names.push_back(n);
+    }
+    closedir(dp);
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 8u);
+  const bool regenerate = std::getenv("KOLVAR_REGENERATE") != nullptr;
+  for (const auto& n : names) {
+    std::string text;
+    bool error = false;
+    ASSERT_TRUE(read_project_file(dir + n, text, error)) << n;
+    const project_data p = read_project_text(text, fresh_sections());
+    // y_ files are read whole; n_ files are not, and the log is told why.
+    if (n[0] == 'y')
+      EXPECT_TRUE(p.diagnostics.empty()) << n;
+    else
+      EXPECT_FALSE(p.diagnostics.empty()) << n;
+    const std::string dump = dump_project(p);
+    const std::string golden = dir + n + ".golden";
+    if (regenerate) spit(golden, dump);
+    if (slurp(golden) != dump) {
+      const std::string actual = "/tmp/kolvar-" + n + ".actual";
+      spit(actual, dump);
+      const std::string diff = "diff -u '" + golden + "' '" + actual + "'";
+      std::system(diff.c_str());
+      ADD_FAILURE() << n << ": dump differs from " << golden << " (KOLVAR_REGENERATE=1 rewrites it)";
+    }
+    // Whatever was read saves and reads back to the same file text, as long
+    // as no saved line is longer than a piece.
+    memory_table t;
+    for (const auto& r : p.rows) t.insert_row(t.size(), r);
+    const std::string saved = project_text(p.sections, t);
+    std::size_t longest = 0;
+    for (std::size_t a = 0, b; a < saved.size(); a = b + 1) {
+      b = saved.find('\n', a);
+      longest = std::max(longest, b - a + 1);
+    }
+    if (longest > kProjectPieceLimit) continue;
+    const project_data again = read_project_text(saved, fresh_sections());
+    memory_table t2;
+    for (const auto& r : again.rows) t2.insert_row(t2.size(), r);
+    EXPECT_EQ(project_text(again.sections, t2), saved) << n;
+  }
+}
+
+// ---- saving ----
+
+TEST(ProjectFile, SaveWritesTheTextAndKeepsNoTemporaryFile) {
+  TempDir d;
+  const std::string f = d.file("p.zub");
+  save_result r = save_project_file(f, "one\n");
+  EXPECT_EQ(r.status, save_status::ok);
+  EXPECT_EQ(slurp(f), "one\n");
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+
+  chmod(f.c_str(), 0640);
+  r = save_project_file(f, "two\n");
+  EXPECT_EQ(r.status, save_status::ok);
+  EXPECT_EQ(slurp(f), "two\n");
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // permissions kept
+
+  DIR* dp = opendir(d.path.c_str());
+  int entries = 0;
+  while (dirent* e = readdir(dp))
+    if (e->d_name[0] != '.' || std::string(e->d_name).size() > 2) ++entries;
+  closedir(dp);
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(ProjectFile, SaveFollowsASymbolicLink) {
+  TempDir d;
+  spit(d.file("real.zub"), "old\n");
+  ASSERT_EQ(symlink("real.zub", d.file("link.zub").c_str()), 0);
+  EXPECT_EQ(save_project_file(d.file("link.zub"), "new\n").status, save_status::ok);
+  EXPECT_EQ(slurp(d.file("real.zub")), "new\n");
+  struct stat st {};
+  ASSERT_EQ(lstat(d.file("link.zub").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(ProjectFile, SaveThatCannotOpenWritesNothing) {
+  TempDir d;
+  EXPECT_EQ(save_project_file(d.file("no/such/dir.zub"), "x").status, save_status::cannot_open);
+  mkdir(d.file("adir").c_str(), 0755);
+  const save_result r = save_project_file(d.file("adir"), "x");
+  EXPECT_EQ(r.status, save_status::cannot_open);
+  EXPECT_EQ(r.error, EISDIR);
+}
+
+// A write that fails half way (here: the file size limit, as a full disk
+// would) leaves the old file as it was and no temporary file behind.
+TEST(ProjectFile, FailedWriteKeepsTheOldFile) {
+  TempDir d;
+  const std::string f = d.file("keep.zub");
+  spit(f, "the user's previous project\n");
+  const std::string big(1 << 20, 'x');
+
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const save_result r = save_project_file(f, big);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(r.status, save_status::cannot_write);
+  EXPECT_EQ(r.error, EFBIG);
+  EXPECT_EQ(slurp(f), "the user's previous project\n");
+  DIR* dp = opendir(d.path.c_str());
+  std::vector<std::string> left;
+  while (dirent* e = readdir(dp)) left.push_back(e->d_name);
+  closedir(dp);
+  EXPECT_EQ(left.size(), 3u);  // ".", ".." and keep.zub
+}
+
+TEST(ProjectFile, DevicesAreWrittenInPlace) {
+  const save_result r = save_project_file("/dev/full", "x\n");
+  EXPECT_EQ(r.status, save_status::cannot_write);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(save_project_file("/dev/null", "x\n").status, save_status::ok);
+  struct stat st {};
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
