@@ -193,7 +193,11 @@ void hplot(draw_device& d, const histogram& h, const std::string& chopt,
            const hplot_options& o, plot_frame& frame) {
   const int kind = histogram_kind_of(h);
   const bool is2d = kind == KIND_2D;
-  if (h.nx < 1 || (is2d && h.ny < 1)) return;
+  auto usable = [](int n, float lo, float hi) {
+    return n >= 1 && std::isfinite(lo) && std::isfinite(hi) && hi > lo;
+  };
+  // Only a damaged file can give such axes; there is nothing to scale them to.
+  if (!usable(h.nx, h.xmin, h.xmax) || (is2d && !usable(h.ny, h.ymin, h.ymax))) return;
   const bool over = chopt.find('S') != std::string::npos && frame.valid;
   if (!over) {
     const double W = d.width(), H = d.height();

@@ -297,3 +297,28 @@ TEST(hbook_reader, corrupt_words_never_crash) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of our own with 64-word records (HBOOK's own files use 1024): the
+// record length is found from the directory, as RZ finds it. It holds id 42
+// "seed lrec64", 4 bins from -2 to 2, 7 entries.
+TEST(hbook_reader, record_length_found_from_the_directory) {
+  const char* src = std::getenv("KOLVAR_SOURCE_DIR");
+  hbook_file f = read_hbook_file((fs::path(src ? src : ".") / "tests/plots/y_lrec64.hbk").string());
+  EXPECT_TRUE(f.diagnostics.empty());
+  ASSERT_EQ(1u, f.objects.size());
+  const histogram& h = f.objects[0].hist;
+  EXPECT_EQ(42, h.id);
+  EXPECT_EQ("seed lrec64", h.title);
+  EXPECT_EQ(4, h.nx);
+  EXPECT_EQ(-2.0f, h.xmin);
+  EXPECT_EQ(7, h.entries);
+  EXPECT_EQ(1.0f, channel_content(h, 0));
+  EXPECT_EQ((std::vector<float>{2, 4, 0.5f, 3}),
+            (std::vector<float>{channel_content(h, 1), channel_content(h, 2),
+                                channel_content(h, 3), channel_content(h, 4)}));
+  EXPECT_EQ(2.0f, channel_content(h, 5));
+}
+
+}  // namespace
