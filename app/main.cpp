@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/gui/rirerav.h"
+#include "nucdata/mass.h"
 
 int main(int argc, char** argv) {
   // The engine child signals the process that runs the main loop, so detach
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
       resolve_paths({std::getenv("KOLVAR_DATA"), std::getenv("KOLVAR_DIR"), std::getenv("KOLVAR_EXE")});
   KOLVAR_DATA = paths.data;
   KOLVAR_filename = "kolvar-work";
+  // Ends the process with status -51 when neither table can be opened.
+  load_mass_tables(KOLVAR_DATA);
   KOLVAR_EXE = paths.exe;
 
   gtk_set_locale();

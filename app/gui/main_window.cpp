@@ -120,6 +120,7 @@ void rirerav_build_main_window() {
   gtk_widget_show(rirerav.clist);
 
   clear_clist_entry(nullptr, rirerav.clist);
+  check_inputfile_data();  // the header row shows gray from the start
 
   rirerav.main_edit = gtk_vbox_new(FALSE, 0);
   const auto shrink_fill = GtkAttachOptions(GTK_SHRINK | GTK_FILL);

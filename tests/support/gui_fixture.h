@@ -11,6 +11,7 @@
 
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
+#include "nucdata/mass.h"
 
 // Runs the main loop until nothing is pending.
 inline void pump() {
@@ -98,6 +99,8 @@ inline std::string log_text() {
 inline void build_main_window() {
   rirerav_set_defaults();
   KOLVAR_DATA = shared_dir() + "/data/";
+  static const bool masses_loaded = load_mass_tables(KOLVAR_DATA);
+  (void)masses_loaded;
   rirerav_build_main_window();
   pump();
 }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded number
+# of inputs (FUZZ_RUNS, default 20000) from its seed corpus.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+build="$root/build-fuzz"
+CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVAR_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+runs="${FUZZ_RUNS:-20000}"
+status=0
+for t in "$build"/fuzz/fuzz_*; do
+  [ -x "$t" ] || continue
+  name=$(basename "$t")
+  corpus="$root/fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "== $name: $runs runs"
+  if ! (cd "$work" && "$t" -runs="$runs" -max_total_time=120 -timeout=10 -rss_limit_mb=2048 "$work" >"$work.log" 2>&1); then
+    tail -40 "$work.log"
+    echo "$name FAILED"
+    status=1
+  else
+    tail -1 "$work.log"
+  fi
+  rm -rf "$work" "$work.log"
+done
+exit $status
