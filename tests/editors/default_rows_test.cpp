@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "editors/core/element_types.h"
+#include "expected_rows.h"
+
+TEST(DefaultRows, AllFortyTwoCellByCell) {
+  ASSERT_EQ(insert_commands().size(), 42u);
+  ASSERT_EQ(expected::overrides().size(), 42u);
+  for (const insert_command& c : insert_commands()) {
+    row_cells r = default_row(c.keyword);
+    r[COL_ID] = "7";
+    const auto want = expected::row(c.keyword, 7);
+    for (int col = 0; col < kColumns; ++col) {
+      ASSERT_TRUE(r[col].has_value()) << c.keyword << " column " << col;
+      EXPECT_EQ(*r[col], want[col]) << c.keyword << " column " << col;
+    }
+  }
+}
+
+TEST(DefaultRows, UnknownKeywordGivesNoRow) {
+  EXPECT_FALSE(default_row("BEAM")[0].has_value());
+  EXPECT_FALSE(default_row("KOLVAR")[0].has_value());
+}
+
+TEST(ElementTypes, DispatcherTableAndInsertCommands) {
+  ASSERT_EQ(element_type_index("KOLVAR"), 0);
+  EXPECT_EQ(element_type_index("*/"), 42);
+  EXPECT_EQ(element_type_index("BEAM"), -1);
+  EXPECT_EQ(element_type_index("beam "), -1);
+  EXPECT_STREQ(element_types()[element_type_index("end")].title, "END ");
+  EXPECT_STREQ(element_types()[element_type_index("focus")].title, "FOCUS ");
+  EXPECT_STREQ(element_types()[element_type_index("cross-section")].title, "Cross Section");
+  EXPECT_STREQ(element_types()[element_type_index("randomize")].name, "randominit");
+  // Every insertable keyword is a dispatcher keyword, each once.
+  for (const insert_command& c : insert_commands()) {
+    EXPECT_GT(element_type_index(c.keyword), 0) << c.keyword;
+    EXPECT_EQ(insert_command_for(c.keyword), &c);
+  }
+  const insert_command* d = insert_command_for("in-flight-decay");
+  EXPECT_STREQ(d->menu_label, "in-flight decay");
+  EXPECT_STREQ(d->button_label, "in flight decay");
+}
