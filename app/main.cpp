@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   KOLVAR_filename = "kolvar-work";
   // Ends the process with status -51 when neither table can be opened.
   load_mass_tables(KOLVAR_DATA);
+  std::fflush(stdout);  // a detached process's output is a file or pipe: show it now
   KOLVAR_EXE = paths.exe;
 
   gtk_set_locale();
