@@ -242,3 +242,21 @@ TEST_F(MainWindowTest, EnvironmentEditorSetsTheGlobals) {
   EXPECT_EQ(title(), "parameters were set");
   EXPECT_EQ(panel_children(), 1);
 }
+
+TEST_F(MainWindowTest, MatrixSetTakesTheLengthFromItsFile) {
+  matrix_dirname = source_dir() + "/tests/matrix/";
+  insert("matrix");
+  type_into(rirerav.edit.p[2], "y_gios_quad");
+  press_set();
+  EXPECT_EQ(cell(1, COL_LENGTH), "125.000000");
+  EXPECT_EQ(cell(1, COL_RES1), "y_gios_quad");
+  // A file that does not read leaves LENGTH; every other cell is written.
+  select(1);
+  type_into(rirerav.edit.p[2], "no_such_file");
+  type_into(rirerav.edit.p[6], "5.7");
+  press_set();
+  EXPECT_EQ(cell(1, COL_LENGTH), "125.000000");
+  EXPECT_EQ(cell(1, COL_RES1), "no_such_file");
+  EXPECT_EQ(cell(1, 14), "5");
+  matrix_dirname.clear();
+}
