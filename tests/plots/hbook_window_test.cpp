@@ -1,0 +1,267 @@
+// The histogram-file window on real HBOOK files copied to <work>.hbk: the
+// list, plotting a clicked row in the graphics window, closing, and the
+// missing-file message.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "plots/gui/higz_window.h"
+#include "plots/gui/plot_window.h"
+#include "plots/histo/cernlib.h"
+#include "support/gui_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HbookWindowTest : MainWindowTest {
+  fs::path dir;
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    rirerav_initialize_root(nullptr, nullptr);
+    dir = fs::temp_directory_path() / ("kolvar-hbook-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    KOLVAR_filename = (dir / "work").string();
+  }
+  void TearDown() override {
+    close_plot_window();
+    pump();
+    MainWindowTest::TearDown();
+    fs::remove_all(dir);
+  }
+  std::string hbk() const { return KOLVAR_filename + ".hbk"; }
+  void use_fixture(const std::string& name) {
+    fs::copy_file(fs::path(shared_dir()) / "fixtures" / "hbook" / name, hbk(),
+                  fs::copy_options::overwrite_existing);
+  }
+  GtkWidget* clist() const {
+    if (!rirerav.plot_window) return nullptr;
+    std::vector<GtkWidget*> all;
+    collect_widgets(rirerav.plot_window, all);
+    for (GtkWidget* w : all)
+      if (GTK_IS_CLIST(w)) return w;
+    return nullptr;
+  }
+  std::vector<std::vector<std::string>> rows() const {
+    std::vector<std::vector<std::string>> out;
+    GtkCList* c = GTK_CLIST(clist());
+    for (int r = 0; r < c->rows; ++r) {
+      std::vector<std::string> cells;
+      for (int k = 0; k < 3; ++k) {
+        gchar* t = nullptr;
+        gtk_clist_get_text(c, r, k, &t);
+        cells.push_back(t ? t : "");
+      }
+      out.push_back(cells);
+    }
+    return out;
+  }
+  std::string picture() const { return dump_picture(histo().picture); }
+};
+
+TEST_F(HbookWindowTest, missing_file_is_reported_and_no_window_opens) {
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  const std::string message = "file:" + hbk() + " not found";
+  EXPECT_EQ(message, dialog_text());
+  EXPECT_NE(std::string::npos, log_text().find(message));
+  EXPECT_EQ(nullptr, rirerav.plot_window);
+}
+
+TEST_F(HbookWindowTest, lists_1d_and_2d_and_plots_the_clicked_row) {
+  use_fixture("two.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  ASSERT_NE(nullptr, rirerav.plot_window);
+  EXPECT_STREQ("PLOT Histogram in hbook", gtk_window_get_title(GTK_WINDOW(rirerav.plot_window)));
+  EXPECT_NE(nullptr, find_labelled(rirerav.plot_window, GTK_TYPE_LABEL, "HBOOK filename: " + hbk()));
+  EXPECT_NE(nullptr, find_labelled(rirerav.plot_window, GTK_TYPE_LABEL, "click HBOOK ID."));
+  GtkCList* c = GTK_CLIST(clist());
+  ASSERT_NE(nullptr, c);
+  EXPECT_STREQ("ID", gtk_clist_get_column_title(c, 0));
+  EXPECT_STREQ("dim", gtk_clist_get_column_title(c, 1));
+  EXPECT_STREQ("title", gtk_clist_get_column_title(c, 2));
+  EXPECT_EQ(40, c->column[0].width);
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"100", "1", "momentum"}, {"200", "2", "x vs y"}}),
+            rows());
+  EXPECT_EQ(0, rirerav.higz_window_used);
+  EXPECT_EQ(nullptr, higz_screen().window);
+
+  // A click opens the graphics window and draws with statistics, in red.
+  gtk_clist_select_row(c, 0, 0);
+  pump();
+  EXPECT_EQ(1, rirerav.higz_window_used);
+  GtkWidget* graphics = higz_screen().window;
+  ASSERT_NE(nullptr, graphics);
+  EXPECT_TRUE(GTK_WIDGET_MAPPED(graphics));
+  std::string pic = picture();
+  EXPECT_NE(std::string::npos, pic.find("\"momentum\""));
+  EXPECT_NE(std::string::npos, pic.find("\"ENTRIES\""));
+  EXPECT_NE(std::string::npos, pic.find("\"123\""));
+  EXPECT_NE(std::string::npos, pic.find("colour 1.00 0.00 0.00"));
+
+  // Another row redraws in the same window.
+  gtk_clist_select_row(c, 1, 0);
+  pump();
+  EXPECT_EQ(graphics, higz_screen().window);
+  pic = picture();
+  EXPECT_NE(std::string::npos, pic.find("\"x vs y\""));
+  EXPECT_EQ(std::string::npos, pic.find("\"momentum\""));
+  EXPECT_NE(std::string::npos, pic.find("\"MEAN Y\""));
+}
+
+TEST_F(HbookWindowTest, other_kinds_are_not_listed) {
+  use_fixture("kinds.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  std::vector<std::string> ids, kinds;
+  for (auto& r : rows()) {
+    ids.push_back(r[0]);
+    kinds.push_back(r[1]);
+  }
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "6", "7", "8"}), ids);
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "1", "1", "2"}), kinds);
+}
+
+TEST_F(HbookWindowTest, lists_the_first_thousand_of_a_large_file) {
+  use_fixture("many.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  auto r = rows();
+  ASSERT_EQ(1000u, r.size());
+  EXPECT_EQ((std::vector<std::string>{"1000", "1", "h1000"}), r.back());
+}
+
+TEST_F(HbookWindowTest, titles_are_cut_to_79_characters) {
+  use_fixture("longtitle.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  auto r = rows();
+  ASSERT_EQ(4u, r.size());
+  EXPECT_EQ(79u, r[2][2].size());
+  EXPECT_EQ("trailing blanks", r[3][2]);
+}
+
+TEST_F(HbookWindowTest, close_ends_drawing_and_deletes_histograms) {
+  use_fixture("two.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  gtk_clist_select_row(GTK_CLIST(clist()), 0, 0);
+  pump();
+  GtkWidget* close = find_labelled(rirerav.plot_window, GTK_TYPE_BUTTON, "close");
+  ASSERT_NE(nullptr, close);
+  gtk_button_clicked(GTK_BUTTON(close));
+  pump();
+  EXPECT_EQ(nullptr, rirerav.plot_window);
+  EXPECT_EQ(0, rirerav.higz_window_used);
+  EXPECT_EQ(nullptr, higz_screen().window);
+  EXPECT_TRUE(histo().memory.histograms.empty());
+
+  // Opening again reads the file anew.
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  EXPECT_EQ(2u, rows().size());
+  EXPECT_EQ(2u, histo().memory.histograms.size());
+}
+
+// Closing the window from outside (the window manager) runs the same closing.
+TEST_F(HbookWindowTest, destroying_the_window_closes_everything) {
+  use_fixture("two.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  gtk_clist_select_row(GTK_CLIST(clist()), 1, 0);
+  pump();
+  gtk_widget_destroy(rirerav.plot_window);
+  pump();
+  EXPECT_EQ(nullptr, rirerav.plot_window);
+  EXPECT_EQ(0, rirerav.higz_window_used);
+  EXPECT_EQ(nullptr, higz_screen().window);
+  EXPECT_TRUE(histo().memory.histograms.empty());
+}
+
+// Another plot window in the slot (the list-mode window) is closed first, with
+// its graphics window and its histograms.
+TEST_F(HbookWindowTest, replaces_the_other_plot_window) {
+  use_fixture("two.hbk");
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  rirerav.plot_window = other;
+  g_signal_connect(G_OBJECT(other), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {
+                     close_plot_window();
+                   }), nullptr);
+  gtk_widget_show(other);
+  HBOOK1(10000, "list mode", 10, 0.0f, 1.0f, 0.0f);
+  HPLINT(1);
+  rirerav.higz_window_used = 1;
+  HPLOT(10000, " ", " ", 10000);
+  IGTERM();
+  pump();
+  GtkWidget* old_graphics = higz_screen().window;
+  ASSERT_NE(nullptr, old_graphics);
+
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  EXPECT_NE(other, rirerav.plot_window);
+  EXPECT_EQ(0, rirerav.higz_window_used);
+  EXPECT_EQ(nullptr, higz_screen().window);
+  EXPECT_EQ(nullptr, find_histogram(histo().memory, 10000));
+  EXPECT_EQ(2u, rows().size());
+}
+
+// The graphics window closed by the user comes back with the next click.
+TEST_F(HbookWindowTest, graphics_window_reopens_after_the_user_closed_it) {
+  use_fixture("two.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  gtk_clist_select_row(GTK_CLIST(clist()), 0, 0);
+  pump();
+  gtk_widget_destroy(higz_screen().window);
+  pump();
+  EXPECT_EQ(nullptr, higz_screen().window);
+  gtk_clist_unselect_all(GTK_CLIST(clist()));
+  gtk_clist_select_row(GTK_CLIST(clist()), 1, 0);
+  pump();
+  EXPECT_NE(nullptr, higz_screen().window);
+}
+
+// The menu item reaches the window.
+TEST_F(HbookWindowTest, plot_menu_opens_the_window) {
+  use_fixture("two.hbk");
+  GtkWidget* item = find_labelled(rirerav.main_window, GTK_TYPE_MENU_ITEM, "HBOOK");
+  ASSERT_NE(nullptr, item);
+  gtk_menu_item_activate(GTK_MENU_ITEM(item));
+  pump();
+  ASSERT_NE(nullptr, rirerav.plot_window);
+  EXPECT_EQ(2u, rows().size());
+}
+
+// What the screen shows is the picture drawn with cairo.
+TEST_F(HbookWindowTest, screen_picture_is_drawn) {
+  use_fixture("two.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  gtk_clist_select_row(GTK_CLIST(clist()), 0, 0);
+  pump();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 300);
+  cairo_t* cr = cairo_create(s);
+  draw_higz_picture(cr, 300, 300);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  // Reddish pixels of the histogram line are there.
+  int red = 0;
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) {
+      uint32_t p = *reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
+      int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r > g + 60 && r > b + 60) ++red;  // also the anti-aliased edges
+    }
+  cairo_surface_destroy(s);
+  EXPECT_GT(red, 100);
+}
+
+}  // namespace
