@@ -151,6 +151,16 @@ void matrix_directory(row_table&, int, const editor_desc& d, const panel_state& 
 }
 
 // ---- the types ----
+//
+// A type is one builder: its keyword, the entry width W of its numeric
+// entries, its first row and setter ending; then its rows top to bottom, each
+// a list of labels and inputs left to right: L("text"), I(col) "%d", R(col)
+// "%#.8g", Len(col) "%.6f", T(col, max, width) text, E(col, format, max,
+// width), C("label", col) a "1"/"0" switch, Radio("label", group, code,
+// first-characters) within a group(col, match, fallback). Modifiers: max_len,
+// natural, limited (clamps), at_slot (slot in rirerav.edit.p). Cells that every
+// "set" writes with one text go in fixed(); anything else a setter must do goes
+// in a hook, run after the generic writing.
 
 void markers(std::vector<editor_desc>& out) {
   for (const char* k : {"end", "save", "expected-value", "reset", "endloop", "focus"})

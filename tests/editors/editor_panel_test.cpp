@@ -260,3 +260,18 @@ TEST_F(MainWindowTest, MatrixSetTakesTheLengthFromItsFile) {
   EXPECT_EQ(cell(1, 14), "5");
   matrix_dirname.clear();
 }
+
+TEST_F(MainWindowTest, LongCellsAreShownAndWrittenBackCut) {
+  const std::string file(90, 'f');
+  const std::string number = "1234567890.1234567890123";
+  const int row = add_row({{0, "read"}, {3, "yes"}, {4, file}, {10, "6"}});
+  add_row({{0, "beam"}, {3, "yes"}, {11, number}});
+  select(row);
+  EXPECT_EQ(entry_text(input_for(4)), file.substr(0, 80));
+  press_set();
+  EXPECT_EQ(cell(row, 4), file.substr(0, 80));
+  select(row + 1);
+  EXPECT_EQ(entry_text(input_for(11)), number.substr(0, 20));
+  press_set();
+  EXPECT_EQ(cell(row + 1, 11), "1.2345679e+09");
+}
