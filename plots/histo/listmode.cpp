@@ -1,0 +1,369 @@
+#include "plots/histo/listmode.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "plots/histo/cernlib.h"
+#include "plots/histo/histogram.h"
+
+const std::array<listmode_quantity, kListmodeQuantities> listmode_quantity_table = {{
+    {"1:X[cm]", "X(cm)"},
+    {"2:A[mrad]", "A(mrad)"},
+    {"3:Y[cm]", "Y(cm)"},
+    {"4:B[mrad]", "B(mrad)"},
+    {"5:Energy[AMeV]", "Energy(AMeV)"},
+    {"6:time[us]", "time(us)"},
+    {"7:mass[amu]", "mass(amu)"},
+    {"8:z", "z"},
+    {"9:electrons", "electrons"},
+    {"10:nf/nsf", "nf/nsf"},
+    {"11:range[mg/cm2]", "range(mg/cm2)"},
+    {"12:tof[us]", "tof(us)"},
+    {"13:deltaE[MeV]", "deltaE(MeV)"},
+    {"", " "},
+}};
+
+namespace {
+
+inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+}  // namespace
+
+int listmode_atoi(const char* s) {
+  const char* p = s;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  if (!is_digit(*p)) return std::atoi(s);
+  // Nine digits cannot overflow an int; longer numbers go to atoi itself.
+  int v = 0;
+  for (int digits = 0; is_digit(*p); ++p) {
+    if (++digits > 9) return std::atoi(s);
+    v = v * 10 + (*p - '0');
+  }
+  return negative ? -v : v;
+}
+
+bool listmode_fast_reals() {
+  const std::lconv* l = std::localeconv();
+  return l && l->decimal_point && std::strcmp(l->decimal_point, ".") == 0;
+}
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The usual decimal text, [-]digits[.digits][(e|E)[+|-]digits], that has at
+// most 15 or so significant digits and a small exponent: the mantissa and
+// the power of ten are both exact doubles, so one multiplication or division
+// gives the correctly rounded value, which is what strtod returns. False for
+// anything else.
+bool exact_decimal(const char* p, bool negative, double& out) {
+  std::uint64_t m = 0;
+  int digits = 0;  // significant digits in m
+  int e10 = 0;
+  auto digit = [&](char c) {
+    if (m == 0 && c == '0') return true;
+    if (++digits > 19) return false;
+    m = m * 10 + static_cast<unsigned>(c - '0');
+    return true;
+  };
+  for (; is_digit(*p); ++p)
+    if (!digit(*p)) return false;
+  if (*p == '.') {
+    for (++p; is_digit(*p); ++p) {
+      if (!digit(*p)) return false;
+      --e10;
+    }
+  }
+  if (*p == 'e' || *p == 'E') {
+    const char* r = p + 1;
+    const bool minus = *r == '-';
+    if (*r == '-' || *r == '+') ++r;
+    if (is_digit(*r)) {
+      int e = 0;
+      for (; is_digit(*r); ++r) {
+        if (e > 100000) return false;
+        e = e * 10 + (*r - '0');
+      }
+      e10 += minus ? -e : e;
+    }
+  }
+  if (m == 0) {
+    out = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (m > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
+  double d = static_cast<double>(m);
+  d = e10 < 0 ? d / kExactPowers[-e10] : d * kExactPowers[e10];
+  out = negative ? -d : d;
+  return true;
+}
+
+}  // namespace
+
+double listmode_atof(const char* s, bool fast) {
+  if (fast) {
+    // Only text that starts with a digit, or a point and a digit, after an
+    // optional minus; strtod alone knows leading blanks, "+", "0x", inf, nan.
+    const char* p = s;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+    if (!hex && (is_digit(*p) || (*p == '.' && is_digit(p[1])))) {
+      double v;
+      if (exact_decimal(p, negative, v)) return v;
+      // from_chars is correctly rounded, as glibc's strtod; out of range it
+      // leaves the result to strtod (infinity, zero, subnormals and errno).
+      const auto r = std::from_chars(s, s + std::strlen(s), v);
+      if (r.ec == std::errc()) return v;
+    }
+  }
+  return std::strtod(s, nullptr);
+}
+
+double listmode_atof(const char* s) { return listmode_atof(s, listmode_fast_reals()); }
+
+void listmode_tokens::split(char* line) { n = getparam(line, arg); }
+
+listmode_record parse_listmode_record(char* line) {
+  listmode_tokens t;
+  t.fast_reals = listmode_fast_reals();
+  t.split(line);
+  listmode_record r;
+  r.save_point = t.save_point();
+  r.fragment_id = t.fragment_id();
+  for (int k = 1; k <= kListmodeQuantities; ++k) r.value[k] = t.value(k);
+  return r;
+}
+
+listmode_record parse_listmode_record(std::string_view line) {
+  std::string copy(line);
+  return parse_listmode_record(copy.data());
+}
+
+bool listmode_quantities_valid(const listmode_request& q) {
+  auto ok = [](int k) { return k >= 1 && k <= kListmodeQuantities; };
+  return q.dimension == 1 ? ok(q.x_quantity) : ok(q.x_quantity) && ok(q.y_quantity);
+}
+
+std::string listmode_title(const listmode_request& q) {
+  auto name = [](int k) { return std::string(listmode_quantity_table[k - 1].title); };
+  std::string t = std::to_string(q.fragment_id) + ":[" + std::to_string(q.x_save_point) +
+                  "]" + name(q.x_quantity);
+  if (q.dimension != 1)
+    t += " vs [" + std::to_string(q.y_save_point) + "]" + name(q.y_quantity);
+  return t;
+}
+
+void book_listmode_histograms(const listmode_request& q) {
+  HDELET(0);
+  const std::string title = listmode_title(q);
+  const int last = q.fragment_id == -1 ? kListmodeFragments : 0;
+  for (int k = 0; k <= last; ++k) {
+    const int id = kListmodeHistogram + k;
+    if (q.dimension == 1)
+      HBOOK1(id, title, q.xbin, static_cast<float>(q.xmin), static_cast<float>(q.xmax), 0.0f);
+    else
+      HBOOK2(id, title, q.xbin, static_cast<float>(q.xmin), static_cast<float>(q.xmax), q.ybin,
+             static_cast<float>(q.ymin), static_cast<float>(q.ymax), 0.0f);
+  }
+}
+
+// ---- reader ----
+
+namespace {
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+}
+
+listmode_reader::listmode_reader(std::FILE* in) : in_(in), buf_(kChunk + 1), eof_(!in) {}
+
+listmode_reader::listmode_reader(std::string_view bytes)
+    : buf_(bytes.begin(), bytes.end()), end_(bytes.size()), eof_(true) {
+  buf_.push_back('\0');
+}
+
+bool listmode_reader::fill() {
+  // The unfinished line moves to the front; a line longer than the whole
+  // buffer makes it grow.
+  if (begin_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ + 1 >= buf_.size()) buf_.resize(buf_.size() * 2);
+  const std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - 1 - end_, in_);
+  end_ += got;
+  if (got == 0) eof_ = true;
+  return got != 0;
+}
+
+char* listmode_reader::next_line() {
+  for (;;) {
+    char* data = buf_.data();
+    if (begin_ < end_) {
+      if (auto* nl = static_cast<char*>(std::memchr(data + begin_, '\n', end_ - begin_))) {
+        char* line = data + begin_;
+        *nl = '\0';
+        begin_ = static_cast<std::size_t>(nl - data) + 1;
+        return line;
+      }
+    }
+    if (eof_) {
+      if (begin_ >= end_) return nullptr;
+      char* line = data + begin_;
+      data[end_] = '\0';
+      begin_ = end_;
+      return line;
+    }
+    fill();
+  }
+}
+
+void listmode_reader::skip_lines(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!next_line()) return;
+}
+
+// ---- filling ----
+
+listmode_filler::listmode_filler(const listmode_request& request) : q(request) {
+  histogram_memory& m = histo().memory;
+  const int kind = q.dimension == 1 ? KIND_1D : KIND_2D;
+  auto booked = [&](int id) -> histogram* {
+    histogram* h = find_histogram(m, id);
+    return h && histogram_kind_of(*h) == kind ? h : nullptr;
+  };
+  total = booked(kListmodeHistogram);
+  if (q.fragment_id == -1)
+    for (int f = 0; f < kListmodeFragments; ++f) fragment[f] = booked(kListmodeHistogram + 1 + f);
+}
+
+void listmode_filler::take(const listmode_tokens& t) {
+  const int save_point = t.save_point();
+  const bool all = q.fragment_id == -1;
+  // The fragment ID is read only where it decides something.
+  int f = -1;
+  if (!all) {
+    f = t.fragment_id();
+    if (f != q.fragment_id) {
+      previous_save_point = save_point;
+      return;
+    }
+  }
+  auto weight = [&] { return q.count_mode == 1 ? 1.0 : t.value(kListmodeQuantities); };
+  auto fragment_histogram = [&]() -> histogram* {
+    if (!all) return nullptr;
+    const int id = t.fragment_id();
+    return id >= 0 && id < kListmodeFragments ? fragment[id] : nullptr;
+  };
+  if (q.dimension == 1) {
+    if (save_point == q.x_save_point) {
+      const float v = static_cast<float>(t.value(q.x_quantity));
+      const float w = static_cast<float>(weight());
+      if (total) fill_1d(*total, v, w);
+      if (histogram* h = fragment_histogram()) fill_1d(*h, v, w);
+    }
+  } else {
+    if (save_point <= previous_save_point) x = y = kListmodeMissing;
+    if (save_point == q.x_save_point) x = t.value(q.x_quantity);
+    if (save_point == q.y_save_point) y = t.value(q.y_quantity);
+    if (x > kListmodeMissing && y > kListmodeMissing) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float w = static_cast<float>(weight());
+      if (total) fill_2d(*total, fx, fy, w);
+      if (histogram* h = fragment_histogram()) fill_2d(*h, fx, fy, w);
+      x = y = kListmodeMissing;
+    }
+  }
+  previous_save_point = save_point;
+}
+
+long fill_listmode_histograms(listmode_reader& r, const listmode_request& q) {
+  listmode_filler filler(q);
+  listmode_tokens t;
+  t.fast_reals = listmode_fast_reals();
+  long records = 0;
+  while (char* line = r.next_line()) {
+    t.split(line);
+    filler.take(t);
+    ++records;
+  }
+  return records;
+}
+
+void draw_listmode_histograms(const listmode_request& q, int stat) {
+  HPLOPT(stat == 1 ? "STA " : "NSTA", 1);
+  HPLSET("HCOL", 1.0f);
+  HPLOT(kListmodeHistogram, " ", " ", kListmodeHistogram);
+  if (q.fragment_id != -1) return;
+  for (int k = 1; k <= kListmodeFragments; ++k) {
+    HPLSET("HCOL", static_cast<float>(k));
+    HPLOT(kListmodeHistogram + k, "SH", " ", kListmodeHistogram + k);
+  }
+}
+
+// ---- input and commands ----
+
+std::string listmode_file_name(const std::string& base, int type) {
+  return base + (type == 2 ? ".asc.gz" : ".asc");
+}
+
+std::string shell_quote(std::string_view s) {
+  auto safe = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
+           std::strchr("@%+=:,./_-", c) != nullptr;
+  };
+  bool plain = !s.empty();
+  for (char c : s) plain = plain && c != '\0' && safe(c);
+  if (plain) return std::string(s);
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+namespace {
+
+// A file name as a command's argument: quoted, and one that begins with "-"
+// made relative so that it is not taken for an option.
+std::string file_argument(const std::string& name) {
+  return shell_quote(!name.empty() && name[0] == '-' ? "./" + name : name);
+}
+
+}  // namespace
+
+bool open_listmode_input(const std::string& base, int type, listmode_input& in) {
+  in = listmode_input{};
+  in.name = listmode_file_name(base, type);
+  if (type != 2) {
+    in.fp = std::fopen(in.name.c_str(), "r");
+    return in.fp != nullptr;
+  }
+  std::FILE* f = std::fopen(in.name.c_str(), "r");
+  if (!f) return false;
+  std::fclose(f);
+  const std::string command = "zcat " + file_argument(in.name);
+  std::fflush(nullptr);
+  in.fp = popen(command.c_str(), "r");
+  in.pipe = in.fp != nullptr;
+  return in.fp != nullptr;
+}
+
+void close_listmode_input(listmode_input& in) {
+  if (!in.fp) return;
+  if (in.pipe) pclose(in.fp);
+  else std::fclose(in.fp);
+  in.fp = nullptr;
+}
+
+std::string listmode_print_command(const std::string& lprcmd, const std::string& psfile) {
+  return lprcmd + " " + file_argument(psfile);
+}

@@ -1,0 +1,155 @@
+// The engine's ASCII list-mode file: one text record per particle and save
+// point, read and histogrammed through the histogram library (HBOOK1/HBOOK2,
+// HF1/HF2, HPLOT). Toolkit-free; the list-mode window reads its inputs into a
+// listmode_request and calls these.
+//
+// A record is split by getparam: token 1 the save point, token 2 the fragment
+// ID (integers, as atoi reads them), tokens 3 to 15 quantities 1 to 13 and
+// token 16 the record's weight, quantity 14 (reals, as strtod reads them).
+// The reader reads a file as fast as it arrives: lines are cut in place in one
+// large buffer, and only the tokens a fill needs are converted.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/tokenize.h"
+
+struct histogram;
+
+// Stands for a value the record does not have.
+inline constexpr double kListmodeMissing = -10000.0;
+inline constexpr int kListmodeHeaderLines = 4;
+inline constexpr int kListmodeQuantities = 14;
+// 10000 holds every selected record; 10001 + f the records of fragment f
+// (0 to 6) when all fragments are selected.
+inline constexpr int kListmodeHistogram = 10000;
+inline constexpr int kListmodeFragments = 7;
+
+// Quantity k (1 to 14) is quantity_table[k - 1]. The weight (14) has no combo
+// item; it can only be typed.
+struct listmode_quantity {
+  const char* item;   // combo item, "" for none
+  const char* title;  // name in histogram titles
+};
+extern const std::array<listmode_quantity, kListmodeQuantities> listmode_quantity_table;
+
+// Leading integer of a token exactly as atoi, and leading real exactly as
+// strtod, reads it (0 for text that is no number). Plain decimal text takes a
+// fast path; everything else (blanks, "+", hexadecimal, inf, nan, numbers out
+// of range) goes to atoi and strtod themselves. The real fast path is used only
+// while the C locale's decimal point is ".".
+int listmode_atoi(const char* s);
+double listmode_atof(const char* s);
+// Whether listmode_atof may take its fast path in the current locale (checked
+// by the reader once per file).
+bool listmode_fast_reals();
+double listmode_atof(const char* s, bool fast);
+
+// The tokens of one record, split in place; values are converted on demand.
+struct listmode_tokens {
+  int n = 0;
+  char* arg[kMaxParams];
+  bool fast_reals = true;
+
+  // Splits line (NUL-terminated, changed in place) as getparam does.
+  void split(char* line);
+  int save_point() const { return n > 0 ? listmode_atoi(arg[0]) : -1; }
+  int fragment_id() const { return n > 1 ? listmode_atoi(arg[1]) : -1; }
+  // Quantity k, 1 to 14: token k + 2; a missing one is kListmodeMissing, a
+  // missing weight 1.0.
+  double value(int k) const {
+    if (n > k + 1) return listmode_atof(arg[k + 1], fast_reals);
+    return k == kListmodeQuantities ? 1.0 : kListmodeMissing;
+  }
+};
+
+// One record with every value read (tests and tools; the fill reads lazily).
+struct listmode_record {
+  int save_point = -1;
+  int fragment_id = -1;
+  std::array<double, kListmodeQuantities + 1> value{};  // [1..14]; [0] unused
+};
+listmode_record parse_listmode_record(char* line);
+listmode_record parse_listmode_record(std::string_view line);
+
+// What the list-mode window asks for.
+struct listmode_request {
+  int dimension = 1;     // 1 or 2
+  int fragment_id = -1;  // -1: all fragments
+  int x_save_point = 1;
+  int x_quantity = 1;
+  int xbin = 100;
+  double xmin = -10.0, xmax = 10.0;
+  int y_save_point = 1;
+  int y_quantity = 3;
+  int ybin = 100;
+  double ymin = -10.0, ymax = 10.0;
+  int count_mode = 1;  // 1 events (weight 1), otherwise yields (the weight token)
+};
+
+// Dimension 1 needs X in 1 to 14, dimension 2 both X and Y.
+bool listmode_quantities_valid(const listmode_request& q);
+// "%d:[%d]%s" or "%d:[%d]%s vs [%d]%s". Needs valid quantities.
+std::string listmode_title(const listmode_request& q);
+// HDELET(0), then books 10000 and, for all fragments, 10001 to 10007.
+void book_listmode_histograms(const listmode_request& q);
+
+// Lines of a list-mode input, each handed out NUL-terminated in place without
+// its line end. Lines are read whole whatever their length; a last line
+// without a line end still counts.
+struct listmode_reader {
+  explicit listmode_reader(std::FILE* in);
+  explicit listmode_reader(std::string_view bytes);
+  char* next_line();
+  void skip_lines(int n);
+
+ private:
+  bool fill();
+  std::FILE* in_ = nullptr;
+  std::vector<char> buf_;  // one byte beyond the data for a terminator
+  std::size_t begin_ = 0, end_ = 0;
+  bool eof_ = false;
+};
+
+// The fill of every record into the booked histograms, as HF1/HF2 would do it
+// (a histogram that could not be booked is left out).
+struct listmode_filler {
+  explicit listmode_filler(const listmode_request& q);
+  void take(const listmode_tokens& t);
+
+  listmode_request q;
+  histogram* total = nullptr;
+  std::array<histogram*, kListmodeFragments> fragment{};
+  int previous_save_point = 0;
+  double x = kListmodeMissing, y = kListmodeMissing;  // pending 2D pair
+};
+
+// Reads every remaining record of r and fills the booked histograms; returns
+// the number of records.
+long fill_listmode_histograms(listmode_reader& r, const listmode_request& q);
+
+// HPLOPT by stat, then HPLOT of 10000 in colour 1 and, for all fragments, the
+// fragments' histograms over it in colours 2 to 8. Needs HPLINT first.
+void draw_listmode_histograms(const listmode_request& q, int stat);
+
+// The input: 1 plain "%s.asc", 2 compressed "%s.asc.gz" read through zcat.
+std::string listmode_file_name(const std::string& base, int type);
+struct listmode_input {
+  std::FILE* fp = nullptr;
+  bool pipe = false;
+  std::string name;
+};
+// False when the file cannot be opened or zcat cannot be started.
+bool open_listmode_input(const std::string& base, int type, listmode_input& in);
+// Closes the file or the pipe (waiting for zcat).
+void close_listmode_input(listmode_input& in);
+
+// A word for the shell: text of only safe characters as it is, anything else
+// in single quotes.
+std::string shell_quote(std::string_view s);
+// "%s %s" of the print command and the print file (quoted for the shell).
+std::string listmode_print_command(const std::string& lprcmd, const std::string& psfile);
