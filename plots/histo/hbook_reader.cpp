@@ -115,7 +115,7 @@ bool reader::find_layout() {
       if (base + 30 > f.word_count()) return false;
       u32 lb = w(25), ld = w(24);
       if (lb < 1 || lb >= l || ld < 1 || ld > l) return false;
-      if (base + lb + 1 > f.word_count()) return false;
+      if (base + lb + 1 > f.word_count() || base + ld > f.word_count()) return false;
       if (w(lb + 1) != l) return false;
       return static_cast<std::uint64_t>(w(ld)) * l == w(30);
     };

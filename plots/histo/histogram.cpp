@@ -164,9 +164,11 @@ int channel_of(float v, int n, float lo, float hi, const std::vector<float>& edg
     return a + 1;
   }
   float factor = static_cast<float>(n) / (hi - lo);
-  int i = static_cast<int>((v - lo) * factor) + 1;
+  const float pos = (v - lo) * factor;
+  // A binning read from a damaged file can make pos infinite or NaN.
+  if (!(pos < static_cast<float>(n))) return n;
+  int i = static_cast<int>(pos) + 1;
   if (i < 1) i = 1;
-  if (i > n) i = n;
   return i;
 }
 

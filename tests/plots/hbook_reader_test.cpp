@@ -322,3 +322,23 @@ TEST(hbook_reader, record_length_found_from_the_directory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files the fuzzer once found harmful; each must be read without harm and
+// reported.
+TEST(hbook_reader, refused_files) {
+  const char* src = std::getenv("KOLVAR_SOURCE_DIR");
+  fs::path dir = fs::path(src ? src : ".") / "tests/plots";
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("n_", 0) != 0) continue;
+    ++seen;
+    hbook_file f = read_hbook_file(e.path().string());
+    EXPECT_FALSE(f.diagnostics.empty()) << name;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+}  // namespace
