@@ -8,6 +8,8 @@ build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVAR_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 runs="${FUZZ_RUNS:-20000}"
+artifacts="$build/artifacts"
+mkdir -p "$artifacts"
 status=0
 for t in "$build"/fuzz/fuzz_*; do
   [ -x "$t" ] || continue
@@ -16,8 +18,10 @@ for t in "$build"/fuzz/fuzz_*; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "== $name: $runs runs"
-  if ! (cd "$work" && "$t" -runs="$runs" -max_total_time=120 -timeout=10 -rss_limit_mb=2048 "$work" >"$work.log" 2>&1); then
-    tail -40 "$work.log"
+  if ! (cd "$work" && "$t" -runs="$runs" -seed="${FUZZ_SEED:-1}" -max_total_time=120 -timeout=10 -rss_limit_mb=2048 \
+          -artifact_prefix="$artifacts/$name-" "$work" >"$work.log" 2>&1); then
+    grep -A30 -E '^==[0-9]+==ERROR|runtime error|deadly signal|Timeout' "$work.log" | head -60
+    tail -3 "$work.log"
     echo "$name FAILED"
     status=1
   else
