@@ -47,7 +47,9 @@ struct drawing_format {  // spectrometer drawing (engine)
   double end = -1.0;  // -1: whole length
   int xsize = 600;
   int ysize = 200;
-  double length[1500] = {};
+  // Start of each drawn row (cm) and -1.0 where the walk stopped: room for
+  // every row a walk visits and the mark after the last.
+  double length[kMaxRows + 1] = {};
 };
 
 struct rirerav_format {

@@ -1,0 +1,54 @@
+// The beam line drawn to scale: one glyph per enabled element along a
+// horizontal axis in cm, with labels for save points, expected-value points,
+// loops and coolers. Drawn onto any draw_device; the screen and the tests use
+// the same routine.
+#pragma once
+
+#include <span>
+
+#include "app/core/rowtable.h"
+#include "app/core/settings.h"
+#include "plots/histo/draw.h"
+
+// The visible region and the size of the picture.
+struct drawing_view {
+  double start = 0.0;  // Zmin, cm
+  double end = -1.0;   // Zmax, cm; -1: the whole length
+  int xsize = 600;     // pixels onto which start .. end is mapped
+  int ysize = 200;     // height of the picture
+};
+
+// Entries a position store needs so that every row of a walk and the end
+// mark after the last one fit.
+inline constexpr int kDrawingPositions = kMaxRows + 1;
+
+// Colours of the glyphs: the 30 section colours and the named ones.
+struct drawing_palette {
+  rgb section[kSections];
+  rgb white, black, red, blue, green, orange;
+};
+// The colour table's X colour names as the X server defines them.
+drawing_palette x11_drawing_palette();
+
+// The labels stand in for the 14-pixel fixed X font.
+inline constexpr const char* kDrawingFontFamily = "Monospace";
+inline constexpr double kDrawingFontSize = 12.0;
+
+// Pixel column of position z (cm), truncated toward zero; huge values are
+// held at +-1e9 and a region of zero width maps nothing (result 10).
+int drawing_x(const drawing_view& v, double z);
+// Position (cm) of a click at pixel column x.
+double drawing_z(const drawing_view& v, double x);
+
+// Draws the picture of the rows onto d. First clamps the region (an end
+// below 0 or beyond total_length becomes total_length; a start beyond the
+// end swaps the two), storing it back into v. Writes the start position of
+// every walked row into length and -1.0 at the index where the walk stopped;
+// the walk stops early rather than write past length. Returns that index.
+int draw_spectrometer(const row_table& t, double total_length, drawing_view& v,
+                      std::span<double> length, draw_device& d, const drawing_palette& pal);
+
+// The row that a left click at position z selects, from the positions of the
+// last drawing: the row before the first recorded start beyond z (row 0
+// never counts as such a start); -1 when the end mark comes first.
+int drawing_hit_row(std::span<const double> length, double z);

@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "app/gui/element_list.h"
+#include "app/gui/rirerav.h"
+#include "app/gui/widgets.h"
+#include "engine/core/total_length.h"
+#include "engine/gui/geometry.h"
+
+double calc_total_length() {
+  if (!rirerav.clist) return 0.0;
+  return calc_total_length(element_list());
+}
+
+void button_calculate_length_clicked(gpointer) {
+  rirerav.total_length = calc_total_length();
+  char line[512];
+  std::snprintf(line, sizeof line, "Total length is %.6f cm", rirerav.total_length);
+  KOLVAR_log_output(line);
+  dialog_window1(line);
+}
