@@ -11,5 +11,3 @@ KOLVAR_PENDING void button_importinputfile_clicked(gpointer) {}
 KOLVAR_PENDING void button_execinputfile_clicked(gpointer) {}
 KOLVAR_PENDING void button_tune_field_clicked(gpointer) {}
 KOLVAR_PENDING void button_plothbook_clicked(GtkWidget*, gpointer) {}
-KOLVAR_PENDING void button_plotascii_clicked(GtkWidget*, gpointer) {}
-KOLVAR_PENDING void button_plotgzascii_clicked(GtkWidget*, gpointer) {}
