@@ -1,0 +1,740 @@
+#include "engine/core/import.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/core/settings.h"
+#include "app/core/tokenize.h"
+
+namespace {
+
+using tokens = std::vector<std::string>;
+
+const std::string kBlank = " ";
+
+std::string clip(std::string_view s) { return std::string(s.substr(0, kTextLimit)); }
+
+// The leading integer of a text as atoi reads it, held to the int range
+// (atoi's result is undefined beyond it).
+int int_of(const std::string& s) {
+  const long v = std::strtol(s.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+}
+
+double real_of(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+std::string real_text(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%#.8g", v);
+  return b;
+}
+
+// A thickness mode as the engine reads it: the value truncated toward zero.
+// Kept as a double so that a huge value cannot overflow a conversion.
+double mode_of(const std::string& s) { return std::trunc(real_of(s)); }
+
+row_cells blank_row() {
+  row_cells r;
+  r.fill(kBlank);
+  return r;
+}
+
+struct reader_state {
+  FILE* fp;
+  import_result& out;
+  double epax_parameters[3] = {1.0, 2.0, 1.5};
+  int velto_spline = 1;  // 1 gzipped, 0 ASCII
+  bool at_end = false;   // a reader met the end of the file
+  std::vector<char> buffer = std::vector<char>(kImportLongValueLimit + 1);
+
+  void add(row_cells r) {
+    r[COL_ID] = std::to_string(out.rows.size() + 1);
+    out.rows.push_back(std::move(r));
+  }
+  void log(std::string line) { out.diagnostics.push_back(std::move(line)); }
+
+  // The next value line as ryl_getline returns it; false at the end of the
+  // file (which ends the import).
+  bool value_text(int limit, std::string& text) {
+    if (!ryl_getline(buffer.data(), limit, fp)) {
+      at_end = true;
+      return false;
+    }
+    text = buffer.data();
+    return true;
+  }
+  bool value_line(int limit, tokens& v) {
+    if (!ryl_getline(buffer.data(), limit, fp)) {
+      at_end = true;
+      return false;
+    }
+    char* arg[kMaxParams];
+    const int n = getparam(buffer.data(), arg);
+    v.assign(arg, arg + n);
+    return true;
+  }
+};
+
+// ---- the layouts of the generic reader ----
+
+// Tokens token .. token + count - 1 of a line (1-based) into the columns from
+// column on; an absent token gives `missing`.
+struct span {
+  int token;
+  int count;
+  int column;
+  const char* missing;
+  bool file_name = false;  // the matrix file-name rule
+};
+
+enum class line_kind {
+  values,        // the spans
+  coefficients,  // wedge: three thickness coefficients held for the mode line
+  thickness_a,   // target, reaction-target
+  thickness_b,   // wedge
+  thickness_c,   // matter
+  whole_line,    // call: the line as read into column 6
+};
+
+struct line_spec {
+  line_kind kind = line_kind::values;
+  std::vector<span> spans = {};
+  int density = 0;  // column of the density, for the thickness lines
+  int limit = kImportValueLimit;
+};
+
+struct block_layout {
+  bool name = true;  // c1 := t1 (or ""); otherwise c1 := ""
+  std::vector<std::pair<int, const char*>> presets = {};
+  // When the keyword line has at least this many tokens (the keyword
+  // counted; 0: never), the spans below are taken from it and no value line
+  // is read.
+  int keyword_form = 0;
+  bool keyword_form_nonzero = false;  // ... and the value of t1 is not 0
+  std::vector<span> keyword_spans = {};
+  std::vector<line_spec> lines = {};
+  int length_from = -1;  // c2 := the text of this column at the end
+};
+
+// The file-name rule of matrix rows: a leading "'" is dropped and the name
+// ends before the next "'".
+std::string file_name_rule(const std::string& s) {
+  std::string_view v = s;
+  if (!v.empty() && v[0] == '\'') v.remove_prefix(1);
+  const std::size_t q = v.find('\'');
+  if (q != std::string_view::npos) v = v.substr(0, q);
+  return clip(v);
+}
+
+void apply_spans(row_cells& row, const std::vector<span>& spans, const tokens& v) {
+  for (const span& s : spans)
+    for (int i = 0; i < s.count; ++i) {
+      const std::size_t t = static_cast<std::size_t>(s.token - 1 + i);
+      std::string text = t < v.size() ? v[t] : std::string(s.missing);
+      row[s.column + i] = s.file_name ? file_name_rule(text) : clip(text);
+    }
+}
+
+enum class outcome { add, no_row };
+
+void thickness_message(reader_state& st) {
+  st.log("thickness using reference particle is not supported\n");
+}
+
+// One thickness or mode line; false when the row is to be added at once.
+bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_cells& row,
+                    const std::string (&coefficients)[3]) {
+  const double density = real_of(*row[l.density]);
+  if (l.kind == line_kind::thickness_b) {
+    if (v.empty()) {
+      for (int c = 12; c <= 14; ++c) row[c] = "0";
+      return true;
+    }
+    const double m = mode_of(v[0]);
+    if (m == 1 || m == 2) {
+      thickness_message(st);
+      return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (m == 3 || m == 4)
+        row[12 + k] = real_text(real_of(coefficients[k]) * density);
+      else if (m == 5 || m == 6)
+        row[12 + k] = coefficients[k];
+      else
+        row[12 + k] = "0";
+    }
+    return true;
+  }
+  if (v.size() < 2) {
+    row[12] = "0";
+    return true;
+  }
+  const double m = mode_of(v[0]);
+  const bool rule_a = l.kind == line_kind::thickness_a;
+  if (rule_a ? (m == 1 || m == 2) : m == 1) {
+    thickness_message(st);
+    return false;
+  }
+  if (rule_a ? (m == 3 || m == 4) : m == 2)
+    row[12] = real_text(real_of(v[1]) * density);
+  else if (rule_a ? (m == 5 || m == 6) : m == 3)
+    row[12] = clip(v[1]);
+  else
+    row[12] = "0";
+  return true;
+}
+
+// The generic reader: the keyword line's cells, then the value lines.
+outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const block_layout& b) {
+  row[COL_NAME] = b.name && kw.size() >= 2 ? clip(kw[1]) : "";
+  row[COL_LENGTH] = "0";
+  row[COL_ENABLE] = "yes";
+  for (const auto& [col, text] : b.presets) row[col] = text;
+  const tokens tail(kw.begin() + 1, kw.end());
+  const bool keyword_form = b.keyword_form > 0 &&
+                            kw.size() >= static_cast<std::size_t>(b.keyword_form) &&
+                            (!b.keyword_form_nonzero || real_of(kw[1]) != 0);
+  if (b.keyword_form == 0 || keyword_form) apply_spans(row, b.keyword_spans, tail);
+  if (!keyword_form) {
+    std::string coefficients[3] = {"0", "0", "0"};
+    tokens v;
+    for (const line_spec& l : b.lines) {
+      if (l.kind == line_kind::whole_line) {
+        std::string text;
+        if (!st.value_text(l.limit, text)) return outcome::no_row;
+        row[COL_RES3] = clip(text);
+        continue;
+      }
+      if (!st.value_line(l.limit, v)) return outcome::no_row;
+      switch (l.kind) {
+        case line_kind::values:
+          apply_spans(row, l.spans, v);
+          break;
+        case line_kind::coefficients:
+          for (std::size_t k = 0; k < 3; ++k) coefficients[k] = k < v.size() ? clip(v[k]) : "0";
+          break;
+        default:
+          if (!thickness_line(st, l, v, row, coefficients)) {
+            st.add(row);
+            return outcome::no_row;  // added already
+          }
+      }
+    }
+  }
+  if (b.length_from >= 0) row[COL_LENGTH] = row[b.length_from];
+  return outcome::add;
+}
+
+// Shorthands for the layouts.
+span cells(int token, int count, int column, const char* missing = "0") {
+  return span{token, count, column, missing};
+}
+line_spec values(std::vector<span> s, int limit = kImportValueLimit) {
+  return line_spec{line_kind::values, std::move(s), 0, limit};
+}
+line_spec thickness(line_kind k, int density) { return line_spec{k, {}, density}; }
+
+// The layouts by row keyword (a namespace of their own, since some of the
+// names are those of library functions).
+namespace layouts {
+
+const block_layout name_only{};
+const block_layout empty_name{.name = false};
+const block_layout beam{.lines = {values({cells(1, 1, 10)}), values({cells(1, 5, 11)}),
+                                  values({cells(1, 1, 16)}), values({cells(1, 5, 17)}),
+                                  values({cells(1, 1, 22)}), values({cells(1, 5, 23)}),
+                                  values({cells(1, 1, 28)}), values({cells(1, 5, 29)})}};
+const block_layout drift{.name = false,
+                         .keyword_form = 2,
+                         .keyword_form_nonzero = true,
+                         .keyword_spans = {cells(1, 1, COL_LENGTH)},
+                         .lines = {values({cells(1, 1, COL_LENGTH)})}};
+const block_layout coll{.name = false,
+                        .keyword_form = 2,
+                        .keyword_spans = {cells(1, 6, 10)},
+                        .lines = {values({cells(1, 6, 10)})}};
+const block_layout slit{.name = false,
+                        .keyword_form = 2,
+                        .keyword_spans = {cells(1, 4, 10)},
+                        .lines = {values({cells(1, 4, 10)})}};
+const block_layout shift{.lines = {values({cells(1, 6, 10, " ")})}};
+const block_layout stop{.lines = {values({cells(1, 2, 10)})}};
+const block_layout rand{.lines = {values({cells(1, 7, 10)})}};
+const block_layout br_slit{
+    .lines = {values({cells(1, 4, 10)}), values({cells(1, 4, 14)}), values({cells(1, 4, 18)})}};
+const block_layout matrix{.name = false,
+                          .presets = {{10, "-1"}},
+                          .keyword_form = 7,
+                          .keyword_spans = {span{1, 1, COL_RES1, " ", true}, cells(2, 5, 11)},
+                          .lines = {values({span{1, 1, COL_RES1, " ", true}}),
+                                    values({cells(1, 3, 13)}), values({cells(1, 2, 11)})}};
+const block_layout matrixfile{.lines = {values({cells(1, 1, COL_RES1, " ")})}};
+const block_layout read{.lines = {values({cells(1, 1, 10)}), values({cells(1, 1, COL_RES1, " ")}),
+                                  values({cells(1, 4, 11)})}};
+const block_layout drift_in_gas{
+    .lines = {values({cells(1, 1, COL_LENGTH), cells(2, 3, 10)}), values({cells(1, 3, 13)})}};
+const block_layout target{
+    .lines = {values({cells(1, 2, 10), cells(3, 1, 22), cells(4, 1, 13), cells(5, 4, 23)}),
+              values({cells(1, 2, 14)}), thickness(line_kind::thickness_a, 22),
+              values({cells(1, 6, 16)})}};
+const block_layout reaction_target{
+    .lines = {values({cells(1, 2, 10), cells(3, 1, 23), cells(4, 1, 13), cells(5, 4, 24)}),
+              values({cells(1, 3, 14)}), thickness(line_kind::thickness_a, 23),
+              values({cells(1, 6, 17)})}};
+const block_layout wedge{
+    .lines = {values({cells(1, 2, 10), cells(3, 1, 23)}), line_spec{line_kind::coefficients},
+              thickness(line_kind::thickness_b, 23),
+              values({cells(1, 4, 15), cells(5, 1, 24, "0.0000")}), values({cells(1, 4, 19)})}};
+const block_layout matter{
+    .lines = {values({cells(1, 2, 10), cells(3, 1, 25)}), thickness(line_kind::thickness_c, 25),
+              values({cells(1, 3, 13)}), values({cells(1, 3, 16)}),
+              values({cells(1, 2, 19), cells(4, 1, 26, "0.0000")}), values({cells(1, 4, 21)})}};
+const block_layout fragment_head{.lines = {values({cells(1, 2, 10)})}};
+const block_layout table_head{.lines = {values({cells(1, 1, 10)})}};
+const block_layout charge_states_head{.lines = {values({cells(1, 1, 10)})}};
+const block_layout primary_beam{.lines = {values({cells(1, 1, 10, " ")})}};
+const block_layout loop{.name = false, .keyword_spans = {cells(1, 1, 10, " ")}};
+const block_layout call{.name = false,
+                        .keyword_spans = {cells(1, 2, COL_RES1, " ")},
+                        .lines = {values({cells(1, 15, 10)}), line_spec{line_kind::whole_line}}};
+const block_layout in_flight_decay{.lines = {values({cells(1, 7, 10, " ")})}, .length_from = 10};
+const block_layout decay_in_magnet{
+    .lines = {values({cells(1, 7, 10, " ")}), values({cells(1, 6, 17, " ")})}, .length_from = 10};
+const block_layout three_values{.lines = {values({cells(1, 3, 10, " ")})}};
+
+}  // namespace layouts
+
+// ---- the readers that need more than a layout ----
+
+using reader = outcome (*)(reader_state&, const tokens&, row_cells&, const block_layout*);
+
+outcome generic(reader_state& st, const tokens& kw, row_cells& row, const block_layout* b) {
+  return read_layout(st, kw, row, *b);
+}
+
+outcome read_matrixfile(reader_state& st, const tokens& kw, row_cells& row, const block_layout* b) {
+  if (read_layout(st, kw, row, *b) == outcome::no_row) return outcome::no_row;
+  st.out.matrix_dirname = *row[COL_RES1];
+  return outcome::add;
+}
+
+// The pair lines of fragment and table rows: n pairs from column `first` on,
+// at most 19 kept, the rest read and dropped.
+outcome read_pairs(reader_state& st, row_cells& row, int n, int first, const char* warning) {
+  constexpr int kPairs = 19;
+  if (n > kPairs) st.log(warning);
+  tokens v;
+  for (int k = 0; k < n; ++k) {
+    if (!st.value_line(kImportValueLimit, v)) return outcome::no_row;
+    if (k < kPairs) apply_spans(row, {cells(1, 2, first + 2 * k)}, v);
+  }
+  return outcome::add;
+}
+
+outcome read_fragment(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
+  if (read_layout(st, kw, row, layouts::fragment_head) == outcome::no_row) return outcome::no_row;
+  if (int_of(*row[10]) != 2) return outcome::add;
+  return read_pairs(st, row, int_of(*row[11]), 12,
+                    "warning: imported fragments are less than 20\n");
+}
+
+outcome read_table(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
+  if (read_layout(st, kw, row, layouts::table_head) == outcome::no_row) return outcome::no_row;
+  return read_pairs(st, row, int_of(*row[10]), 11,
+                    "RIRERAV can be used less than 19 table entries\n");
+}
+
+outcome read_charge_states(reader_state& st, const tokens& kw, row_cells& row,
+                           const block_layout*) {
+  if (read_layout(st, kw, row, layouts::charge_states_head) == outcome::no_row)
+    return outcome::no_row;
+  int n = int_of(*row[10]);
+  if (n > 40) {
+    st.log("RIRERAV can be calculated less than 40 chargestates\n");
+    n = 40;
+  }
+  tokens v;
+  if (!st.value_line(kImportLongValueLimit, v)) return outcome::no_row;
+  for (int i = 0; i < n - 2 && i < static_cast<int>(v.size()); ++i) row[11 + i] = clip(v[i]);
+  return outcome::add;
+}
+
+outcome read_hbook(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
+  if (kw.size() < 2) return outcome::no_row;
+  row[COL_LENGTH] = "0";
+  row[COL_ENABLE] = "yes";
+  const tokens tail(kw.begin() + 1, kw.end());
+  if (int_of(kw[1]) == 2) {
+    row[COL_KEYWORD] = "hbook2";
+    row[COL_NAME] = "";
+    apply_spans(row, {cells(2, 8, 10)}, tail);
+  } else {
+    row[COL_KEYWORD] = "hbook1";
+    apply_spans(row, {cells(2, 4, 10)}, tail);
+  }
+  return outcome::add;
+}
+
+outcome read_epax(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
+  read_layout(st, kw, row, layouts::empty_name);
+  row[10] = "-1";
+  for (std::size_t k = 0; k < 3; ++k) {
+    double& remembered = st.epax_parameters[k];
+    if (k + 1 < kw.size()) {
+      remembered = real_of(kw[k + 1]);
+      row[11 + k] = k == 0 ? real_text(remembered) : clip(kw[k + 1]);
+    } else {
+      row[11 + k] = real_text(remembered);
+    }
+  }
+  return outcome::add;
+}
+
+outcome read_cross_section(reader_state& st, const tokens& kw, row_cells& row,
+                           const block_layout*) {
+  constexpr int kPerRow = 12;
+  read_layout(st, kw, row, layouts::empty_name);
+  row[10] = "0";
+  const int n = kw.size() >= 2 ? int_of(kw[1]) : 0;
+  if (kw.size() >= 3 && n == 0) {
+    row[10] = "1";
+    row[COL_RES1] = clip(kw[2]);
+  }
+  if (kw.size() < 2 || n <= 0) return outcome::add;
+  row[10] = "2";
+  // Later rows of a long list repeat columns 0 to 10; their other cells start
+  // blank, so that no triple of an earlier row shows through.
+  const row_cells first = row;
+  tokens v;
+  for (int left = n; left > 0;) {
+    const int count = std::min(left, kPerRow);
+    row_cells r = first;
+    r[11] = std::to_string(count);
+    for (int k = 0; k < count; ++k) {
+      if (!st.value_line(kImportLongValueLimit, v)) return outcome::no_row;
+      if (v.size() >= 1) r[12 + 3 * k] = std::to_string(int_of(v[0]));
+      if (v.size() >= 2) r[13 + 3 * k] = std::to_string(int_of(v[1]));
+      if (v.size() >= 3) r[14 + 3 * k] = real_text(real_of(v[2]));
+    }
+    st.add(r);
+    left -= count;
+  }
+  return outcome::no_row;  // added already
+}
+
+outcome read_random(reader_state&, const tokens&, row_cells&, const block_layout*) {
+  return outcome::no_row;
+}
+
+outcome read_velto(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
+  read_layout(st, kw, row, layouts::empty_name);
+  row[10] = "1";
+  const std::string k = clip(tolowers(kw[0].c_str()));
+  if (k == "velto_splines_gziped")
+    st.velto_spline = 1;
+  else if (k == "velto_splines_ascii")
+    st.velto_spline = 0;
+  row[11] = st.velto_spline == 1 ? "1" : "0";
+  return outcome::add;
+}
+
+void option_zeros(reader_state& st, const tokens& kw, row_cells& row) {
+  read_layout(st, kw, row, layouts::empty_name);
+  for (int c = 10; c <= 16; ++c) row[c] = "0";
+}
+
+outcome read_option_switch(reader_state& st, const tokens& kw, row_cells& row,
+                           const block_layout*) {
+  option_zeros(st, kw, row);
+  const std::string k = clip(tolowers(kw[0].c_str()));
+  const int column = k == "debug" ? 14 : k == "command_list" ? 15 : k == "print_coll" ? 11 : 10;
+  row[column] = "1";
+  return outcome::add;
+}
+
+// The list-mode word after "list...": only its first one or two letters count.
+void list_mode(reader_state& st, const std::string& token, row_cells& row) {
+  struct mode {
+    const char* word;
+    std::size_t letters;
+    const char* code;     // nullptr: c12 unchanged
+    const char* message;  // nullptr: none
+  };
+  static const mode modes[] = {
+      {"kabro", 1, nullptr, "option listmode kabro: cannot be used\n"},
+      {"none", 2, "-1", nullptr},
+      {"ntuple", 1, "1", nullptr},
+      {"cwn", 2, "1", nullptr},
+      {"ckolvar", 2, nullptr, "option listmode ckolvar: cannot be used\n"},
+      {"old", 1, "2", nullptr},
+      {"rwn", 1, "2", nullptr},
+      {"ascii", 1, "4", nullptr},
+      {"gzascii", 2, "5", nullptr},
+      {"tree", 2, "1", nullptr},
+  };
+  const char* w = tolowers(token.c_str());
+  for (const mode& m : modes) {
+    if (std::strncmp(w, m.word, m.letters) != 0) continue;
+    if (m.code) row[12] = m.code;
+    if (m.message) st.log(m.message);
+    return;
+  }
+}
+
+outcome read_option_words(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
+  struct word {
+    const char* text;
+    int column;
+    const char* value;
+  };
+  static const word words[] = {
+      {"debug", 14, "1"},    {"nodebug", 14, "-1"}, {"clist", 15, "1"},   {"noclist", 15, "-1"},
+      {"pcoll", 11, "1"},    {"nopcoll", 11, "-1"}, {"pmatrix", 10, "1"}, {"nopmatrix", 10, "-1"},
+      {"transfer", 16, "1"}, {"electric", 13, "1"},
+  };
+  option_zeros(st, kw, row);
+  for (std::size_t i = 1; i < kw.size(); ++i) {
+    const std::string w = tolowers(kw[i].c_str());
+    const word* found = nullptr;
+    for (const word& x : words)
+      if (w == x.text) found = &x;
+    if (found) {
+      row[found->column] = found->value;
+    } else if (w.compare(0, 4, "list") == 0) {
+      // A "list..." word at the end of the line has no mode word to read.
+      if (i + 1 < kw.size()) list_mode(st, kw[++i], row);
+    } else if (w == "nolistmode") {
+      row[12] = "-1";
+    } else {
+      st.log("\n****** option:" + kw[i] + " is not defined! *******\n");
+    }
+  }
+  return outcome::add;
+}
+
+// ---- the keyword table ----
+
+struct keyword_entry {
+  std::vector<const char*> spellings;
+  const char* row_keyword;  // nullptr: the reader sets it
+  reader read;
+  const block_layout* layout = nullptr;
+};
+
+const std::vector<keyword_entry>& keyword_table() {
+  static const std::vector<keyword_entry> table = {
+      {{"end", "ende", "end_kabro"}, "end", generic, &layouts::name_only},
+      {{"beam", "strahl"}, "beam", generic, &layouts::beam},
+      {{"drift"}, "drift", generic, &layouts::drift},
+      {{"coll"}, "coll", generic, &layouts::coll},
+      {{"slit"}, "slit", generic, &layouts::slit},
+      {{"shift"}, "shift", generic, &layouts::shift},
+      {{"matrix", "magnet"}, "matrix", generic, &layouts::matrix},
+      {{"save"}, "save", generic, &layouts::name_only},
+      {{"read"}, "read", generic, &layouts::read},
+      {{"drift-in-gas", "drift_in_gas"}, "drift-in-gas", generic, &layouts::drift_in_gas},
+      {{"reaction-target", "reaction_target"},
+       "reaction-target",
+       generic,
+       &layouts::reaction_target},
+      {{"target"}, "target", generic, &layouts::target},
+      {{"wedge"}, "wedge", generic, &layouts::wedge},
+      {{"fragmente", "fragment"}, "fragment", read_fragment},
+      {{"br_slit"}, "br-slit", generic, &layouts::br_slit},
+      {{"erwartungswerte", "expected_values", "expected-values"},
+       "expected-value",
+       generic,
+       &layouts::name_only},
+      {{"hbook"}, nullptr, read_hbook},
+      {{"stop"}, "stop", generic, &layouts::stop},
+      {{"reset"}, "reset", generic, &layouts::name_only},
+      {{"rand"}, "rand", generic, &layouts::rand},
+      {{"matter"}, "matter", generic, &layouts::matter},
+      {{"tabelle", "table"}, "table", read_table},
+      {{"matrixfile"}, "matrixfile", read_matrixfile, &layouts::matrixfile},
+      {{"primaerstrahl", "primary_beam", "primary-beam"},
+       "primary-beam",
+       generic,
+       &layouts::primary_beam},
+      {{"umladung", "charge_states", "charge-states"}, "charge-states", read_charge_states},
+      {{"loop"}, "loop", generic, &layouts::loop},
+      {{"endloop"}, "endloop", generic, &layouts::empty_name},
+      {{"epax-parameter"}, "epax", read_epax},
+      {{"cross-section"}, "cross-section", read_cross_section},
+      {{"random-init", "randomize"}, nullptr, read_random},
+      {{"velto_splines_gziped", "velto_splines_ascii"}, "velto", read_velto},
+      {{"debug", "command_list", "print_coll", "print_matrix"}, "option", read_option_switch},
+      {{"velto-1.0", "velto96"}, "velto", read_velto},
+      {{"call"}, "call", generic, &layouts::call},
+      {{"in-flight-decay"}, "in-flight-decay", generic, &layouts::in_flight_decay},
+      {{"decay-in-magnet"}, "decay-in-magnet", generic, &layouts::decay_in_magnet},
+      {{"cooler"}, "cooler", generic, &layouts::three_values},
+      {{"equilibrium_charge_states"}, "equilibrium_charge_states", generic, &layouts::three_values},
+  };
+  return table;
+}
+
+const keyword_entry option_words_entry{{}, "option", read_option_words};
+
+const keyword_entry* find_keyword(const std::string& keyword) {
+  for (const keyword_entry& e : keyword_table())
+    for (const char* s : e.spellings)
+      if (keyword == s) return &e;
+  if (keyword.compare(0, 3, "opt") == 0) return &option_words_entry;
+  return nullptr;
+}
+
+// ---- comments ----
+
+row_cells comment_row(const std::string& name, const std::vector<std::string>& lines) {
+  row_cells r = blank_row();
+  r[COL_KEYWORD] = "*";
+  r[COL_NAME] = name;
+  r[COL_LENGTH] = "0";
+  r[COL_ENABLE] = "no";
+  for (int k = 0; k < 10; ++k) r[10 + k] = k < static_cast<int>(lines.size()) ? lines[k] : "";
+  return r;
+}
+
+// Reads one piece of at most kImportLineLimit characters, cut at its first
+// carriage return or line feed; false at the end of the file.
+bool read_line(FILE* fp, std::vector<char>& buf, std::string& line) {
+  if (!std::fgets(buf.data(), static_cast<int>(buf.size()), fp)) return false;
+  line.assign(buf.data());
+  const std::size_t cut = line.find_first_of("\r\n");
+  if (cut != std::string::npos) line.resize(cut);
+  return true;
+}
+
+// A block comment from its opening line to the next line beginning "*/":
+// one comment row for each ten lines. False when the file ended first.
+bool read_block_comment(reader_state& st, const std::string& opening, std::vector<char>& buf) {
+  const std::string name = clip(std::string_view(opening).substr(2));
+  std::vector<std::string> group;
+  bool added = false;
+  std::string line;
+  for (;;) {
+    if (!read_line(st.fp, buf, line)) return false;  // the open group is lost
+    if (line.compare(0, 2, "*/") == 0) break;
+    group.push_back(clip(line));
+    if (group.size() == 10) {
+      st.add(comment_row(name, group));
+      group.clear();
+      added = true;
+    }
+  }
+  if (!group.empty() || !added) st.add(comment_row(name, group));
+  return true;
+}
+
+}  // namespace
+
+import_result import_engine_input(FILE* fp) {
+  import_result out;
+  reader_state st{fp, out};
+  std::vector<char> buf(kImportLineLimit + 1);
+  std::string line;
+  if (!fp || !read_line(fp, buf, line)) return out;
+
+  row_cells header = blank_row();
+  header[COL_KEYWORD] = "KOLVAR";
+  header[COL_NAME] = clip(line);
+  st.add(header);
+
+  while (!st.at_end && read_line(fp, buf, line)) {
+    if (line[0] == '*') {
+      st.add(comment_row(clip(std::string_view(line).substr(1)), {}));
+      continue;
+    }
+    if (line.compare(0, 2, "/*") == 0) {
+      if (!read_block_comment(st, line, buf)) break;
+      continue;
+    }
+    char* arg[kMaxParams];
+    const int n = getparam(line.data(), arg);
+    if (n == 0) continue;
+    const tokens kw(arg, arg + n);
+    const keyword_entry* e = find_keyword(clip(tolowers(kw[0].c_str())));
+    if (!e) continue;
+    row_cells row = blank_row();
+    if (e->row_keyword) row[COL_KEYWORD] = e->row_keyword;
+    if (e->read(st, kw, row, e->layout) == outcome::add) st.add(row);
+  }
+  return out;
+}
+
+import_result import_engine_text(std::string_view text) {
+  if (text.empty()) return {};
+  FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  if (!fp) return {};
+  import_result r = import_engine_input(fp);
+  std::fclose(fp);
+  return r;
+}
+
+void fill_imported_rows(row_table& t, const import_result& r) {
+  t.freeze();
+  t.clear();
+  KOLVAR_select_row = 0;
+  KOLVAR_element_id = 0;
+  for (const row_cells& row : r.rows) {
+    t.insert_row(t.size(), row);
+    ++KOLVAR_element_id;
+  }
+  if (r.matrix_dirname) matrix_dirname = *r.matrix_dirname;
+  t.thaw();
+}
+
+namespace {
+
+void escape_to(std::string& out, std::string_view s) {
+  out += '"';
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7f) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02x", c);
+      out += b;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string dump_import(const import_result& r) {
+  std::string out = "rows " + std::to_string(r.rows.size()) + "\n";
+  for (std::size_t i = 0; i < r.rows.size(); ++i) {
+    out += "row " + std::to_string(i) + ":";
+    for (int c = 0; c < kColumns; ++c) {
+      const auto& cell = r.rows[i][c];
+      if (cell && *cell == kBlank) continue;
+      out += " c" + std::to_string(c) + "=";
+      if (cell)
+        escape_to(out, *cell);
+      else
+        out += "-";
+    }
+    out += '\n';
+  }
+  out += "matrix_dirname ";
+  if (r.matrix_dirname)
+    escape_to(out, *r.matrix_dirname);
+  else
+    out += "-";
+  out += '\n';
+  for (const std::string& d : r.diagnostics) {
+    out += "diagnostic ";
+    escape_to(out, d);
+    out += '\n';
+  }
+  return out;
+}

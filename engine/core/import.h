@@ -1,0 +1,50 @@
+// The importer of engine input files: turns an engine input file, written by
+// this program or by hand, into element rows. It reads leniently: English and
+// German keyword spellings in any letter case, values on the keyword line for
+// some keywords, missing values (which take defaults), option words and the
+// engine's thickness modes.
+//
+// The reader is a pure function over the file (an open stream or its text); a
+// thin function puts its rows into the element list, and the GTK layer prints
+// the diagnostics.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/rowtable.h"
+
+// Keyword lines and comment lines are read at most this many characters at a
+// time; a longer line comes in pieces, each taken as a line of its own.
+inline constexpr int kImportLineLimit = 9999;
+// Value lines are read with ryl_getline into buffers of this many bytes.
+inline constexpr int kImportValueLimit = 255;
+inline constexpr int kImportLongValueLimit = 2048;
+
+struct import_result {
+  // Header row first (when the file has a first line); column 9 holds the
+  // element ids 1, 2, 3 ... in the order the rows were made.
+  std::vector<row_cells> rows;
+  // Column 4 of the last "matrixfile" row read, when there was one.
+  std::optional<std::string> matrix_dirname;
+  // Lines for the log, in the order they arose, each ending in "\n".
+  std::vector<std::string> diagnostics;
+};
+
+// Reads the engine input file from fp, which is left open at its end.
+import_result import_engine_input(FILE* fp);
+// The same over the file's text.
+import_result import_engine_text(std::string_view text);
+
+// Replaces every row of t by the imported rows: KOLVAR_select_row := 0,
+// KOLVAR_element_id := the last id handed out (0 for none), and
+// matrix_dirname := the result's, when a "matrixfile" line set one.
+void fill_imported_rows(row_table& t, const import_result& r);
+
+// Canonical text of an import result, for golden tests: every row with the
+// cells that are not the one-blank text " ", then matrix_dirname and the
+// diagnostics.
+std::string dump_import(const import_result& r);
