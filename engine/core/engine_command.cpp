@@ -1,0 +1,25 @@
+#include "engine/core/engine_command.h"
+
+std::string shell_quote(const std::string& word) {
+  std::string r = "'";
+  for (char c : word) {
+    if (c == '\'')
+      r += "'\\''";
+    else
+      r += c;
+  }
+  return r + "'";
+}
+
+engine_command make_engine_command(const std::string& exe, const std::string& base) {
+  // "exec": the engine takes the shell's place, so its end, by exit status or
+  // by a signal, is the shell's end whatever shell /bin/sh is.
+  return {exe + " " + base, "exec " + shell_quote(exe) + " " + shell_quote(base)};
+}
+
+engine_end_report read_engine_end(int wait_status) {
+  if ((wait_status & 0x7f) != 0) return {engine_end::abnormal, 0};
+  const int code = (wait_status & 0xff00) >> 8;
+  if (code != 0) return {engine_end::error, code};
+  return {};
+}

@@ -1,0 +1,106 @@
+#include "engine/core/input_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/project_file.h"
+#include "nucdata/sirema.h"
+
+namespace {
+
+// Cells that are empty or a single blank are the editors' "no text".
+bool has_comment_text(const char* s) { return s && *s && std::strcmp(s, " ") != 0; }
+
+// Codes of a comment line's first three characters as signed bytes; a
+// position past the end of the text counts as 0.
+std::string comment_codes(const char* s) {
+  int code[3] = {0, 0, 0};
+  for (int i = 0, end = 0; i < 3; ++i) {
+    if (!end && s[i] == '\0') end = 1;
+    if (!end) code[i] = static_cast<signed char>(s[i]);
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%x %x %x\n", static_cast<unsigned>(code[0]),
+                static_cast<unsigned>(code[1]), static_cast<unsigned>(code[2]));
+  return buf;
+}
+
+void write_comment_line(const char* s, std::string& out) {
+  if (has_comment_text(s)) out += std::string("*") + s + "\n";
+}
+
+}  // namespace
+
+std::string engine_input_file_name(const std::string& base) { return base + ".in"; }
+
+bool write_title_line(row_table& t, std::string& out) {
+  if (element_row_count(t) == 0) return false;
+  const char* key = t.text(0, COL_KEYWORD);
+  if (std::strcmp(key, "KOLVAR") != 0) {
+    out += "*KOLVAR:\n";
+    return false;
+  }
+  out += "*KOLVAR: " + cell_or_empty(t, 0, COL_NAME) + "\n";
+  std::string enable = cell_or_empty(t, 0, COL_ENABLE);
+  if (enable.empty())
+    enable = "n";
+  else
+    enable[0] = 'n';
+  t.set_text(0, COL_ENABLE, enable);
+  return true;
+}
+
+engine_input_write write_engine_input(row_table& t, const section_array& sections, std::string& out) {
+  engine_input_write r;
+  block_state st;
+  st.sections = &sections;
+  int flag = 0;  // inside a "/*" .. "*/" pair of rows
+  const int n = element_row_count(t);
+  for (int row = 0; row < n; ++row) {
+    if (row == 0) write_title_line(t, out);
+    const std::string key = cell_or_empty(t, row, COL_KEYWORD);
+    if (key == "*") {
+      write_comment_line(t.text(row, COL_NAME), out);
+      for (int c = 10; c <= 19; ++c) {
+        const char* s = t.text(row, c);
+        if (!has_comment_text(s)) continue;
+        write_comment_line(s, out);
+        r.log.push_back(comment_codes(s));
+      }
+    } else if (key == "/*" || key == "*/") {
+      write_comment_line(t.text(row, COL_NAME), out);
+      flag = key == "/*";
+    } else {
+      const bool enabled = row_enabled(t, row) && flag == 0;
+      if (write_row_block(t, row, enabled, out, st) == block_result::error) {
+        r.ok = false;
+        r.log.push_back(st.error);
+        return r;
+      }
+    }
+    // After the block: a LENGTH it has just derived counts with its new value.
+    r.total_length += decimal_value(t.text(row, COL_LENGTH));
+  }
+  return r;
+}
+
+bool save_engine_input(const std::string& path, std::string_view text, std::string& message) {
+  const save_result s = save_project_file(path, text);
+  if (s.status == save_status::ok) return true;
+  message = "ERROR: cannot write file:" + path + " (" + std::strerror(s.error) + ")\n";
+  return false;
+}
+
+engine_input_write write_engine_input_file(row_table& t, const section_array& sections,
+                                           const std::string& base) {
+  const std::string path = engine_input_file_name(base);
+  std::string text;
+  engine_input_write r = write_engine_input(t, sections, text);
+  r.log.insert(r.log.begin(), "KOLVAR input file:" + path + "\n");
+  std::string message;
+  if (!save_engine_input(path, text, message)) {
+    r.ok = false;
+    r.log.push_back(message);
+  }
+  return r;
+}

@@ -1,0 +1,22 @@
+// Calculate > "calculation with KOLVAR": write <work>.in from the element list
+// and run the engine on it.
+#include "app/gui/commands.h"
+#include "app/gui/element_list.h"
+#include "app/gui/rirerav.h"
+#include "app/gui/widgets.h"
+#include "engine/core/input_writer.h"
+#include "engine/gui/engine_run.h"
+
+void button_execinputfile_clicked(gpointer data) {
+  check_inputfile_data();
+  section_array sections;
+  for (int i = 0; i < kSections; ++i) sections[static_cast<std::size_t>(i)] = rirerav.field[i];
+  const engine_input_write w = write_engine_input_file(element_list(), sections, KOLVAR_filename);
+  for (const std::string& line : w.log) KOLVAR_log_output(line);
+  rirerav.total_length = w.total_length;
+  if (!w.ok) return;
+
+  engine_run_spec spec;
+  spec.finished = KOLVAR_exec_finished;
+  engine_run(spec);
+}

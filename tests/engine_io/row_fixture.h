@@ -1,0 +1,130 @@
+// Element lists for the engine tests, written as short text:
+//
+//   # a comment
+//   section <k> a=<mass> q=<charge> e=<energy>
+//   dirname <text>               matrix_dirname before the write
+//   row <keyword> [<col>=<value> ...]
+//
+// A row starts as: name " ", LENGTH "0", Enable "yes", columns 4 to 8 " ",
+// column 9 the next element id, columns 10 to 49 "0" (" " for the comment
+// rows "*", "/*" and "*/"). A value may be put in
+// double quotes to hold blanks ("" is the empty text); "~" leaves the cell
+// without text. The word "fill" (before any <col>=<value>) puts "<col>.25"
+// into columns 10 to 49, so that a written value shows its column.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/core/rowtable.h"
+#include "app/core/sections.h"
+#include "app/core/settings.h"
+
+struct row_fixture {
+  memory_table table;
+  section_array sections;
+  std::string dirname;
+};
+
+inline std::vector<std::string> fixture_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string w;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (any || !w.empty()) words.push_back(w);
+      w.clear();
+      any = false;
+    } else {
+      w += c;
+    }
+  }
+  if (any || !w.empty()) words.push_back(w);
+  return words;
+}
+
+inline row_fixture parse_row_fixture(const std::string& text) {
+  row_fixture f;
+  for (int i = 0; i < kSections; ++i) f.sections[static_cast<std::size_t>(i)].name = default_section_name(i);
+  std::istringstream in(text);
+  std::string line;
+  int id = 0;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> w = fixture_words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "dirname") {
+      f.dirname = w.size() > 1 ? w[1] : "";
+    } else if (w[0] == "section") {
+      section_data& s = f.sections.at(static_cast<std::size_t>(std::stoi(w.at(1))));
+      for (std::size_t k = 2; k < w.size(); ++k) {
+        const std::string v = w[k].substr(2);
+        if (w[k][0] == 'a') s.a = std::stod(v);
+        if (w[k][0] == 'q') s.q = std::stoi(v);
+        if (w[k][0] == 'e') s.e = std::stod(v);
+      }
+    } else if (w[0] == "row") {
+      row_cells cells;
+      cells[0] = w.at(1);
+      cells[1] = " ";
+      cells[2] = "0";
+      cells[3] = "yes";
+      for (int c = 4; c <= 8; ++c) cells[static_cast<std::size_t>(c)] = " ";
+      cells[9] = std::to_string(++id);
+      // Comment rows keep text in 10..19: blank unless given.
+      const bool comment = w[1] == "*" || w[1] == "/*" || w[1] == "*/";
+      for (int c = 10; c < kColumns; ++c) cells[static_cast<std::size_t>(c)] = comment ? " " : "0";
+      std::size_t k = 2;
+      if (w.size() > 2 && w[2] == "fill") {
+        for (int c = 10; c < kColumns; ++c) cells[static_cast<std::size_t>(c)] = std::to_string(c) + ".25";
+        ++k;
+      }
+      for (; k < w.size(); ++k) {
+        const auto eq = w[k].find('=');
+        if (eq == std::string::npos) throw std::runtime_error("bad cell: " + w[k]);
+        const int col = std::stoi(w[k].substr(0, eq));
+        const std::string v = w[k].substr(eq + 1);
+        if (v == "~")
+          cells.at(static_cast<std::size_t>(col)).reset();
+        else
+          cells.at(static_cast<std::size_t>(col)) = v;
+      }
+      f.table.insert_row(f.table.size(), cells);
+    } else {
+      throw std::runtime_error("bad fixture line: " + line);
+    }
+  }
+  return f;
+}
+
+inline std::string read_text_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Text with control characters and bytes above 126 as C escapes.
+inline std::string escaped(const std::string& s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c == '\n')
+      r += "\\n";
+    else if (c == '"' || c == '\\')
+      r += std::string("\\") + static_cast<char>(c);
+    else if (c < 32 || c > 126) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02x", c);
+      r += b;
+    } else
+      r += static_cast<char>(c);
+  }
+  return r;
+}

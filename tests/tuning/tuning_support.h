@@ -1,0 +1,89 @@
+// Fixtures and golden files of the tuning tests live in tests/tuning/.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/core/sections.h"
+#include "engine/core/expected_values.h"
+
+inline std::filesystem::path tuning_dir() {
+  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
+  return std::filesystem::path(s ? s : ".") / "tests" / "tuning";
+}
+
+inline std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The 30 sections as start-up leaves them.
+inline section_array fresh_sections() {
+  section_array s;
+  for (int i = 0; i < kSections; ++i) s[static_cast<std::size_t>(i)].name = default_section_name(i);
+  return s;
+}
+
+inline std::string printed(const char* format, double v) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+// Canonical text of a read and of its application to fresh sections: the
+// blocks, the reader's diagnostics, then every section that changed.
+inline std::string dump_expected_values(const std::string& text) {
+  const expected_values_read r = read_expected_values(text);
+  std::string o;
+  for (const expected_value_block& b : r.blocks) {
+    o += "block line " + std::to_string(b.line) + " section " + std::to_string(b.section);
+    o += " e " + (b.e ? printed("%.10g", *b.e) : "-");
+    o += " a " + (b.a ? printed("%.10g", *b.a) : "-");
+    o += " q " + (b.q ? std::to_string(*b.q) : "-");
+    o += "\n";
+  }
+  for (const std::string& d : r.diagnostics) o += "read: " + d + "\n";
+  section_array s = fresh_sections();
+  const expected_values_applied a = apply_expected_values(r, s);
+  for (const std::string& d : a.diagnostics) o += "apply: " + d + "\n";
+  o += "brho set:";
+  for (int i : a.brho_set) o += " " + std::to_string(i);
+  o += "\n";
+  const section_array fresh = fresh_sections();
+  for (int i = 0; i < kSections; ++i) {
+    const section_data& x = s[static_cast<std::size_t>(i)];
+    const section_data& y = fresh[static_cast<std::size_t>(i)];
+    if (x.e == y.e && x.a == y.a && x.q == y.q && x.brho == y.brho) continue;
+    o += "section " + std::to_string(i) + ": e " + printed("%.10g", x.e) + " a " + printed("%.10g", x.a) +
+         " q " + std::to_string(x.q) + " brho " + printed("%9.6f", x.brho) + "\n";
+  }
+  return o;
+}
+
+// The text must equal tests/tuning/<name>; KOLVAR_REGENERATE=1 writes it instead.
+inline void expect_golden(const std::string& name, const std::string& text) {
+  const auto path = tuning_dir() / name;
+  if (const char* r = std::getenv("KOLVAR_REGENERATE"); r && std::string(r) == "1") {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden file " << path;
+  const std::string want = read_bytes(path);
+  if (want == text) return;
+  std::string got = (std::filesystem::temp_directory_path() / "kolvar-got-XXXXXX").string();
+  const int fd = mkstemp(got.data());
+  if (fd >= 0) close(fd);
+  std::ofstream(got, std::ios::binary) << text;
+  const std::string cmd = "diff -u '" + path.string() + "' '" + got + "'";
+  std::system(cmd.c_str());
+  ADD_FAILURE() << "output differs from " << path << " (diff above; got " << got << ")";
+}
