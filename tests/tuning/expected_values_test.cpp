@@ -36,7 +36,7 @@ TEST(ExpectedValues, FixturesMatchTheirGoldenDumps) {
   for (const auto& p : files) {
     SCOPED_TRACE(p.filename().string());
     const std::string text = read_bytes(p);
-    expect_golden(p.stem().string() + ".golden", dump_expected_values(text));
+    expect_tuning_golden(p.stem().string() + ".golden", dump_expected_values(text));
 
     // y_ files set at least one section, n_ files none.
     section_array s = fresh_sections();

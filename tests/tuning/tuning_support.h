@@ -70,7 +70,7 @@ inline std::string dump_expected_values(const std::string& text) {
 }
 
 // The text must equal tests/tuning/<name>; KOLVAR_REGENERATE=1 writes it instead.
-inline void expect_golden(const std::string& name, const std::string& text) {
+inline void expect_tuning_golden(const std::string& name, const std::string& text) {
   const auto path = tuning_dir() / name;
   if (const char* r = std::getenv("KOLVAR_REGENERATE"); r && std::string(r) == "1") {
     std::ofstream(path, std::ios::binary) << text;

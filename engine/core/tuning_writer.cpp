@@ -1,0 +1,104 @@
+#include "engine/core/tuning_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/input_blocks.h"
+#include "engine/core/input_writer.h"
+
+namespace {
+
+// What an enabled row outside a comment block gives in the tuning file.
+struct tuning_rule {
+  const char* keyword;
+  bool block;         // its block as the calculation writes it (tuning forms)
+  bool opens_section; // changes the energy: the next matrix row opens a section
+};
+
+// Keywords not listed write nothing and open no section. Matrix rows are
+// handled apart: they write no block, only the section requests.
+constexpr tuning_rule kRules[] = {
+    {"end", true, false},          {"beam", true, false},   {"drift-in-gas", true, true},
+    {"target", true, true},        {"reaction-target", true, true},
+    {"wedge", true, true},         {"matter", true, true},  {"call", true, true},
+    {"focus", false, true},        {"cooler", false, true}, {"matrixfile", true, false},
+    {"velto", true, false},        {"epax", true, false},   {"read", true, false},
+    {"randomize", true, false},
+};
+
+const tuning_rule* rule_of(const std::string& keyword) {
+  for (const tuning_rule& r : kRules)
+    if (keyword == r.keyword) return &r;
+  return nullptr;
+}
+
+std::string expected_values_line(int section) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "EXPECTED-VALUES %02d\n", section);
+  return buf;
+}
+
+}  // namespace
+
+tuning_input_write write_tuning_input(row_table& t, std::string& out) {
+  tuning_input_write r;
+  block_state st;
+  st.tuning = true;
+  int section_no = -1;         // the section now open; none yet
+  int flag_same_section = -1;  // non-zero: the next matrix row opens a section
+  int cflag = 0;               // inside a "/*" .. "*/" pair of rows
+  const int n = element_row_count(t);
+  for (int row = 0; row < n; ++row) {
+    if (row == 0) {
+      write_title_line(t, out);
+      out += "OPTION LISTMODE none\n";
+    }
+    const std::string key = cell_or_empty(t, row, COL_KEYWORD);
+    if (!row_enabled(t, row) || cflag == 1) {
+      // Comment markers count only in their usual, disabled rows.
+      if (key == "/*") cflag = 1;
+      if (key == "*/") cflag = 0;
+      continue;
+    }
+    if (key == "matrix") {
+      if (flag_same_section != 0) {
+        if (section_no + 1 >= kTuningSections) {
+          r.too_many_sections = true;
+          r.log.push_back("number of sections is greater than " + std::to_string(kTuningSections) + ".");
+          out += "END\n";
+          return r;
+        }
+        ++section_no;
+        r.sections = section_no + 1;
+        out += expected_values_line(section_no);
+        flag_same_section = 0;
+      }
+      t.set_text(row, COL_P01, std::to_string(section_no));
+      continue;
+    }
+    const tuning_rule* rule = rule_of(key);
+    if (!rule) continue;
+    if (rule->block && write_row_block(t, row, true, out, st) == block_result::error) {
+      // None of the tuning's blocks can fail; should one, it ends the write
+      // as in the calculation.
+      r.ok = false;
+      r.log.push_back(st.error);
+      return r;
+    }
+    if (rule->opens_section && section_no >= 0) ++flag_same_section;
+  }
+  return r;
+}
+
+tuning_input_write write_tuning_input_file(row_table& t, const std::string& base) {
+  const std::string path = engine_input_file_name(base);
+  std::string text;
+  tuning_input_write r = write_tuning_input(t, text);
+  r.log.insert(r.log.begin(), "kolvar input filename:" + path + "\n");
+  std::string message;
+  if (!save_engine_input(path, text, message)) {
+    r.ok = false;
+    r.log.push_back(message);
+  }
+  return r;
+}
