@@ -4,9 +4,6 @@
 
 #define KOLVAR_PENDING __attribute__((weak))
 
-KOLVAR_PENDING void button_loadinputfile_clicked(gpointer) {}
-KOLVAR_PENDING void button_saveinputfile_clicked(gpointer) {}
-KOLVAR_PENDING void open_section_window(gpointer) {}
 KOLVAR_PENDING void button_importinputfile_clicked(gpointer) {}
 KOLVAR_PENDING void button_tune_field_clicked(gpointer) {}
 KOLVAR_PENDING void button_plothbook_clicked(GtkWidget*, gpointer) {}

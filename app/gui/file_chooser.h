@@ -1,0 +1,25 @@
+// File choosers run modally inside the command that needs a file name.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+// Runs the chooser dialog and returns its response. When set, the hook
+// answers in place of the user (tests set the chooser's file name in it and
+// return GTK_RESPONSE_ACCEPT); the chooser is the real widget either way.
+using file_chooser_answer = gint (*)(GtkWidget* chooser);
+extern file_chooser_answer file_chooser_hook;
+gint run_file_chooser(GtkWidget* chooser);
+
+// A chooser dialog with a Cancel button and the given accept button, and a
+// filter with the one pattern.
+GtkWidget* new_file_chooser(const char* title, GtkFileChooserAction action,
+                            const char* accept_stock, const char* pattern);
+
+// Proposes a file name in a save chooser: its folder (when the name has
+// one) and the name in the name entry.
+void propose_file_name(GtkWidget* chooser, const std::string& name);
+
+// The chosen file's name ("" when there is none).
+std::string chosen_file_name(GtkWidget* chooser);

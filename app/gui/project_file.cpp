@@ -1,0 +1,138 @@
+#include "app/gui/project_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/core/project_file.h"
+#include "app/gui/commands.h"
+#include "app/gui/element_list.h"
+#include "app/gui/file_chooser.h"
+#include "app/gui/rirerav.h"
+#include "app/gui/sections.h"
+#include "app/gui/widgets.h"
+
+namespace {
+
+section_array current_sections() {
+  section_array s;
+  for (int k = 0; k < kSections; ++k) s[k] = rirerav.field[k];
+  return s;
+}
+
+// The list's rows read in one pass over the widget's own row list: asking
+// the widget for each cell by index walks that list from its start every
+// time, which makes a save of 2000 rows take a noticeable moment.
+memory_table list_rows() {
+  memory_table t;
+  if (!rirerav.clist) return t;
+  GtkCList* list = GTK_CLIST(rirerav.clist);
+  int n = 0;
+  for (GList* l = list->row_list; l && n < kMaxRows; l = l->next, ++n) {
+    const GtkCListRow* row = GTK_CLIST_ROW(l);
+    row_cells cells;
+    for (int c = 0; c < kColumns && c < list->columns; ++c)
+      if (row->cell[c].type == GTK_CELL_TEXT) cells[c] = GTK_CELL_TEXT(row->cell[c])->text;
+    t.rows.push_back(std::move(cells));
+  }
+  t.background.assign(t.rows.size(), ROW_WHITE);
+  return t;
+}
+
+}  // namespace
+
+bool load_inputfile_data(const char* filename) {
+  const std::string name = filename ? filename : "";
+  std::string text;
+  bool read_error = false;
+  if (!read_project_file(name, text, read_error)) {
+    const std::string msg = "cannot open file: " + name + "\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg);
+    return false;
+  }
+  // Nothing is replaced by a file that could not be read to its end.
+  if (read_error) {
+    const std::string msg = "cannot read file: " + name + "\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg);
+    return false;
+  }
+  const project_data p = read_project_text(text, current_sections());
+
+  row_table& list = element_list();
+  list.freeze();
+  list.clear();
+  KOLVAR_select_row = 0;
+  KOLVAR_element_id = 0;
+  for (int k = 0; k < kSections; ++k) static_cast<section_data&>(rirerav.field[k]) = p.sections[k];
+  for (const row_cells& r : p.rows) {
+    list.insert_row(list.size(), r);
+    ++KOLVAR_element_id;
+  }
+  if (p.matrix_dirname) matrix_dirname = *p.matrix_dirname;
+  list.thaw();
+  relabel_section_buttons();
+  refresh_section_window_brho();
+  for (const std::string& d : p.diagnostics) KOLVAR_log_output(name + ": " + d);
+  check_inputfile_data();
+  select_element_row(0);
+  return true;
+}
+
+void button_loadinputfile_clicked(gpointer) {
+  GtkWidget* chooser = new_file_chooser("Open RIRERAV input file", GTK_FILE_CHOOSER_ACTION_OPEN,
+                                        GTK_STOCK_OPEN, "*.zub");
+  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
+    show_canceled();
+    gtk_widget_destroy(chooser);
+    return;
+  }
+  // Paths are kept whole: a cut one would name another file.
+  KOLVAR_default_inputfile = chosen_file_name(chooser);
+  KOLVAR_log_output("load from " + KOLVAR_default_inputfile + "\n");
+  load_inputfile_data(KOLVAR_default_inputfile.c_str());
+  gtk_widget_destroy(chooser);
+}
+
+void button_saveinputfile_clicked(gpointer) {
+  GtkWidget* chooser = new_file_chooser("Save file", GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE,
+                                        "*.zub");
+  propose_file_name(chooser, KOLVAR_default_inputfile);
+  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
+    show_canceled();
+    gtk_widget_destroy(chooser);
+    return;
+  }
+  const std::string name = chosen_file_name(chooser);
+  if (FILE* fp = std::fopen(name.c_str(), "r")) {
+    std::fclose(fp);
+    // The name lives as long as the question that may use it.
+    gchar* kept = g_strdup(name.c_str());
+    dialog_window2("A file named " + name + " exists. Do you want to replace it?", "Yes", "No",
+                   save_inputfile_data, cancel_remove_clist_entry, kept, nullptr);
+    g_object_set_data_full(G_OBJECT(rirerav.dialog_window), "kolvar-save-name", kept, g_free);
+  } else {
+    save_inputfile_data(nullptr, const_cast<char*>(name.c_str()));
+  }
+  gtk_widget_destroy(chooser);
+}
+
+void save_inputfile_data(GtkWidget* widget, gpointer filename) {
+  (void)widget;
+  const std::string name = filename ? static_cast<const char*>(filename) : "";
+  KOLVAR_default_inputfile = name;
+  const std::string text = project_text(current_sections(), list_rows());
+  const save_result r = save_project_file(name, text);
+  if (r.status == save_status::cannot_open) {
+    KOLVAR_log_output("RIRERAV: save:cannot open file: " + name + "\n");
+    return;
+  }
+  KOLVAR_log_output("save to " + name + "\n");
+  if (r.status == save_status::cannot_write) {
+    const std::string msg =
+        "RIRERAV: save:cannot write file: " + name + ": " + std::strerror(r.error) + "\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg);
+  }
+}

@@ -1,0 +1,14 @@
+// File > Open and File > Save of project files (button_loadinputfile_clicked
+// and button_saveinputfile_clicked are declared with the other commands).
+#pragma once
+
+#include <gtk/gtk.h>
+
+// Writes the project file named by filename (a char*); the "Yes" of the
+// overwrite question, or called by Save directly.
+void save_inputfile_data(GtkWidget* widget, gpointer filename);
+
+// Replaces the element list and the sections with the project file's
+// content, as Open does after its chooser. False (after reporting) when the
+// file cannot be read; the list is then unchanged.
+bool load_inputfile_data(const char* filename);

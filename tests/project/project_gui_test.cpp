@@ -1,0 +1,527 @@
+// File > Open and File > Save through the real file choosers, the overwrite
+// question, the messages and the log.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/project_file.h"
+#include "app/gui/commands.h"
+#include "app/gui/element_list.h"
+#include "app/gui/file_chooser.h"
+#include "app/gui/project_file.h"
+#include "app/gui/sections.h"
+#include "support/gui_fixture.h"
+
+namespace {
+
+// The choosers record chosen files in the user's recently-used list: keep
+// that list in a directory of the test's own, set before GTK reads it.
+char data_home[] = "/tmp/kolvar-gui-data-XXXXXX";
+[[maybe_unused]] const bool private_data_home = [] {
+  if (!mkdtemp(data_home)) return false;
+  setenv("XDG_DATA_HOME", data_home, 1);
+  std::atexit([] { std::system((std::string("rm -rf '") + data_home + "'").c_str()); });
+  return true;
+}();
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string chosen(GtkWidget* c) { return chosen_file_name(c); }
+
+void choose(GtkWidget* c, const std::string& file);
+
+// Chooses the file and runs the main loop until the chooser reports it. The
+// chooser loads folders in the background, and a load still under way can
+// undo a folder change, so the choice is made again now and then; false
+// after 10 s.
+bool choose_and_wait(GtkWidget* c, const std::string& want) {
+  const gint64 end = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  gint64 again = 0;
+  while (chosen(c) != want) {
+    const gint64 now = g_get_monotonic_time();
+    if (now > end) return false;
+    if (now > again) {
+      choose(c, want);
+      again = now + G_USEC_PER_SEC / 5;
+    }
+    if (gtk_events_pending())
+      gtk_main_iteration_do(FALSE);
+    else
+      g_usleep(1000);
+  }
+  return true;
+}
+
+void choose(GtkWidget* c, const std::string& file) {
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(c);
+  if (gtk_file_chooser_get_action(fc) == GTK_FILE_CHOOSER_ACTION_OPEN) {
+    gtk_file_chooser_set_filename(fc, file.c_str());
+  } else {
+    gchar* dir = g_path_get_dirname(file.c_str());
+    gchar* base = g_path_get_basename(file.c_str());
+    gtk_file_chooser_set_current_folder(fc, dir);
+    gtk_file_chooser_set_current_name(fc, base);
+    g_free(dir);
+    g_free(base);
+  }
+}
+
+// The user's answer to the next choosers.
+struct chooser_answer {
+  std::string file;  // chosen file; empty: leave the chooser as proposed
+  gint response = GTK_RESPONSE_ACCEPT;
+  // What the chooser showed.
+  int runs = 0;
+  std::string title, proposed, filter;
+  GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
+  std::vector<std::string> buttons;
+};
+chooser_answer answer;
+
+gint answer_chooser(GtkWidget* c) {
+  ++answer.runs;
+  answer.title = gtk_window_get_title(GTK_WINDOW(c));
+  answer.action = gtk_file_chooser_get_action(GTK_FILE_CHOOSER(c));
+  GtkFileFilter* f = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(c));
+  answer.filter = f && gtk_file_filter_get_name(f) ? gtk_file_filter_get_name(f) : "";
+  answer.buttons.clear();
+  std::vector<GtkWidget*> all;
+  collect_widgets(GTK_DIALOG(c)->action_area, all);
+  for (GtkWidget* w : all)
+    if (GTK_IS_BUTTON(w)) answer.buttons.push_back(widget_label(w));
+  std::sort(answer.buttons.begin(), answer.buttons.end());
+  if (answer.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    // Let the proposed name settle first.
+    const gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (chosen(c).empty() && g_get_monotonic_time() < end) {
+      if (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+      else
+        g_usleep(1000);
+    }
+    answer.proposed = chosen(c);
+  }
+  if (answer.response == GTK_RESPONSE_ACCEPT && !answer.file.empty()) {
+    EXPECT_TRUE(choose_and_wait(c, answer.file)) << chosen(c);
+  }
+  return answer.response;
+}
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char t[] = "/tmp/kolvar-gui-project-XXXXXX";
+    path = mkdtemp(t);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+struct ProjectGuiTest : MainWindowTest {
+  TempDir dir;
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    answer = chooser_answer{};
+    file_chooser_hook = answer_chooser;
+  }
+  void TearDown() override {
+    file_chooser_hook = nullptr;
+    close_field_window();
+    close_section_window();
+    MainWindowTest::TearDown();
+  }
+  void save_as(const std::string& file) {
+    answer.file = file;
+    button_saveinputfile_clicked(rirerav.clist);
+    pump();
+  }
+  void open(const std::string& file) {
+    answer.file = file;
+    button_loadinputfile_clicked(rirerav.clist);
+    pump();
+  }
+};
+
+// Appends a row of 50 cells (the given ones, " " after them) as an insert would.
+void add_row(std::vector<std::string> cells) {
+  cells.resize(kColumns, " ");
+  cells[COL_ID] = std::to_string(++KOLVAR_element_id);
+  row_table& t = element_list();
+  t.insert_row(t.size(), make_row(cells));
+}
+
+std::string cell(int row, int col) {
+  const char* s = element_list().text(row, col);
+  return s ? s : "<none>";
+}
+
+section_array sections_now() {
+  section_array s;
+  for (int k = 0; k < kSections; ++k) s[k] = rirerav.field[k];
+  return s;
+}
+
+GdkColor background(int row) {
+  auto* r = static_cast<GtkCListRow*>(g_list_nth_data(GTK_CLIST(rirerav.clist)->row_list, row));
+  return r->background;
+}
+
+int selected_row() {
+  GList* s = GTK_CLIST(rirerav.clist)->selection;
+  return s ? GPOINTER_TO_INT(s->data) : -1;
+}
+
+}  // namespace
+
+TEST_F(ProjectGuiTest, SaveToANewFileWritesAtOnce) {
+  add_row({"beam", "b", "0", "yes"});
+  rirerav.field[0].a = 12;
+  const std::string f = dir.file("new.zub");
+  save_as(f);
+  EXPECT_EQ(answer.runs, 1);
+  EXPECT_EQ(answer.title, "Save file");
+  EXPECT_EQ(answer.action, GTK_FILE_CHOOSER_ACTION_SAVE);
+  EXPECT_EQ(answer.filter, "*.zub");
+  EXPECT_EQ(answer.buttons, (std::vector<std::string>{"gtk-cancel", "gtk-save"}));
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+  EXPECT_EQ(slurp(f), project_text(sections_now(), element_list()));
+  EXPECT_EQ(log_text(), "save to " + f + "\n");
+  EXPECT_EQ(KOLVAR_default_inputfile, f);
+  // The next Save proposes that name.
+  save_as("");
+  EXPECT_EQ(answer.proposed, f);
+}
+
+TEST_F(ProjectGuiTest, SaveProposesTheDefaultNameInTheWorkingDirectory) {
+  KOLVAR_default_inputfile = "kolvar.zub";
+  answer.response = GTK_RESPONSE_CANCEL;
+  save_as("");
+  gchar* cwd = g_get_current_dir();
+  EXPECT_EQ(answer.proposed, std::string(cwd) + "/kolvar.zub");
+  g_free(cwd);
+}
+
+TEST_F(ProjectGuiTest, SaveOverAnExistingFileAsksFirst) {
+  const std::string f = dir.file("old.zub");
+  spit(f, "previous\n");
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?");
+  EXPECT_TRUE(press_dialog_button("No"));
+  EXPECT_EQ(dialog_text(), "canceled");
+  EXPECT_EQ(slurp(f), "previous\n");
+  EXPECT_EQ(log_text(), "");
+
+  save_as(f);
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+  EXPECT_EQ(slurp(f), project_text(sections_now(), element_list()));
+  EXPECT_EQ(log_text(), "save to " + f + "\n");
+}
+
+TEST_F(ProjectGuiTest, AnOldQuestionSavesUnderItsOwnName) {
+  const std::string a = dir.file("a.zub"), b = dir.file("b.zub");
+  spit(a, "A\n");
+  save_as(a);
+  GtkWidget* question = rirerav.dialog_window;
+  ASSERT_NE(question, nullptr);
+  // A second Save answers the chooser with another name before "Yes".
+  save_as(b);
+  EXPECT_EQ(rirerav.dialog_window, question);
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_NE(slurp(a), "A\n");
+  EXPECT_EQ(slurp(a), slurp(b));
+}
+
+TEST_F(ProjectGuiTest, SaveCanceled) {
+  const std::string before = KOLVAR_default_inputfile;
+  answer.response = GTK_RESPONSE_CANCEL;
+  save_as(dir.file("x.zub"));
+  EXPECT_EQ(dialog_text(), "canceled");
+  EXPECT_EQ(KOLVAR_default_inputfile, before);
+  EXPECT_EQ(access(dir.file("x.zub").c_str(), F_OK), -1);
+  answer.response = GTK_RESPONSE_DELETE_EVENT;  // the chooser closed
+  close_dialog_window();
+  save_as(dir.file("x.zub"));
+  EXPECT_EQ(dialog_text(), "canceled");
+}
+
+TEST_F(ProjectGuiTest, SaveThatCannotOpenOnlyLogs) {
+  const std::string f = dir.file("missing/dir.zub");
+  save_inputfile_data(nullptr, const_cast<char*>(f.c_str()));
+  pump();
+  EXPECT_EQ(log_text(), "RIRERAV: save:cannot open file: " + f + "\n");
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+  EXPECT_EQ(KOLVAR_default_inputfile, f);
+}
+
+TEST_F(ProjectGuiTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+  for (int i = 0; i < 200; ++i) add_row({"drift", "d" + std::to_string(i), "10.000000", "yes"});
+  const std::string f = dir.file("keep.zub");
+  spit(f, "previous\n");
+  save_as(f);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool pressed = press_dialog_button("Yes");
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(pressed);
+  const std::string msg = "RIRERAV: save:cannot write file: " + f + ": File too large\n";
+  EXPECT_EQ(log_text(), "save to " + f + "\n" + msg);
+  EXPECT_EQ(dialog_text(), msg);
+  EXPECT_EQ(slurp(f), "previous\n");
+}
+
+TEST_F(ProjectGuiTest, OpenCanceledChangesNothing) {
+  add_row({"beam", "b", "0", "yes"});
+  answer.response = GTK_RESPONSE_CANCEL;
+  open(dir.file("x.zub"));
+  EXPECT_EQ(answer.title, "Open RIRERAV input file");
+  EXPECT_EQ(answer.action, GTK_FILE_CHOOSER_ACTION_OPEN);
+  EXPECT_EQ(answer.filter, "*.zub");
+  EXPECT_EQ(answer.buttons, (std::vector<std::string>{"gtk-cancel", "gtk-open"}));
+  EXPECT_EQ(dialog_text(), "canceled");
+  EXPECT_EQ(element_row_count(element_list()), 2);
+  EXPECT_EQ(log_text(), "");
+}
+
+TEST_F(ProjectGuiTest, OpenAFileThatCannotBeOpened) {
+  add_row({"beam", "b", "0", "yes"});
+  rirerav.field[3].name = "mine";
+  const std::string f = dir.file("gone.zub");
+  spit(f, "x\n");
+  answer.file = f;
+  // The chooser saw the file; it is gone when Open reads it.
+  file_chooser_hook = [](GtkWidget* c) {
+    const gint r = answer_chooser(c);
+    unlink(answer.file.c_str());
+    return r;
+  };
+  open(f);
+  const std::string msg = "cannot open file: " + f + "\n";
+  EXPECT_EQ(log_text(), "load from " + f + "\n" + msg);
+  EXPECT_EQ(dialog_text(), msg);
+  EXPECT_EQ(element_row_count(element_list()), 2);
+  EXPECT_EQ(rirerav.field[3].name, "mine");
+  EXPECT_EQ(KOLVAR_default_inputfile, f);
+}
+
+TEST_F(ProjectGuiTest, SaveNewOpenGivesEverythingBack) {
+  element_list().set_text(0, COL_NAME, "my run");
+  add_row({"beam", "primary", "0", "yes", "", "", "", "", "", "", "12", "6", "400.00000"});
+  add_row({"matrixfile", "maps", "0", "yes", "/data/maps", " ", " ", " ", " ", "", "0"});
+  add_row({"matrix", "D1", "250.000000", "yes", "d1.gio", " ", " ", " ", " ", "", "7"});
+  add_row({"*", "note", "0", "no", " ", " ", " ", " ", " ", "", "first line", "second line"});
+  add_row({"end", " ", "0", "yes"});
+  // A row of the editors with cells that hold no text.
+  {
+    row_cells r;
+    r[0] = "drift";
+    r[1] = "d";
+    r[2] = "1.000000";
+    r[3] = "yes";
+    r[COL_ID] = std::to_string(++KOLVAR_element_id);
+    element_list().insert_row(element_list().size(), r);
+  }
+  for (int k = 0; k < kSections; ++k) {
+    rirerav.field[k].a = 12 + k * 0.123456789;
+    rirerav.field[k].q = 6 + k;
+    rirerav.field[k].e = 400 - k;
+    rirerav.field[k].brho = brho_from_energy(400 - k, 12 + k * 0.123456789, 6 + k);
+    rirerav.field[k].name = "S" + std::to_string(k);
+  }
+  rirerav.field[9].name = "";
+  const section_array before_sections = sections_now();
+  const int rows = element_row_count(element_list());
+  std::vector<std::vector<std::string>> before(rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kColumns; ++c) before[r].push_back(cell(r, c));
+
+  const std::string f = dir.file("project.zub");
+  save_as(f);
+  clear_clist_entry(nullptr, rirerav.clist);
+  matrix_dirname.clear();
+  pump();
+  ASSERT_EQ(element_row_count(element_list()), 1);
+  ASSERT_EQ(rirerav.field[9].name, "section09");
+
+  open(f);
+  EXPECT_EQ(log_text(), "save to " + f + "\nload from " + f + "\n");
+  EXPECT_EQ(KOLVAR_default_inputfile, f);
+  ASSERT_EQ(element_row_count(element_list()), rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      std::string want = before[r][c];
+      if (want == "" || want == "<none>") want = " ";
+      if (c == COL_ID) want = std::to_string(r + 1);
+      EXPECT_EQ(cell(r, c), want) << r << " " << c;
+    }
+  for (int k = 0; k < kSections; ++k) {
+    const field_format& s = rirerav.field[k];
+    EXPECT_EQ(s.name, before_sections[k].name);
+    EXPECT_EQ(s.q, before_sections[k].q);
+    EXPECT_EQ(real_text(s.a), real_text(before_sections[k].a));
+    EXPECT_EQ(real_text(s.e), real_text(before_sections[k].e));
+    EXPECT_EQ(real_text(s.brho), real_text(before_sections[k].brho));
+  }
+  EXPECT_EQ(KOLVAR_element_id, rows);
+  EXPECT_EQ(KOLVAR_select_row, 0);
+  EXPECT_EQ(selected_row(), 0);
+  EXPECT_EQ(matrix_dirname, "/data/maps");
+  // Rows are coloured: the enabled matrix row has section 7's colour.
+  GdkColor c = background(3);
+  EXPECT_TRUE(gdk_color_equal(&c, &rirerav.color[7]));
+  c = background(0);
+  EXPECT_TRUE(gdk_color_equal(&c, &rirerav.color_gray));
+}
+
+TEST_F(ProjectGuiTest, AFileWithoutElementLinesLeavesTheListEmpty) {
+  add_row({"beam", "b", "0", "yes"});
+  rirerav.field[2].a = 5;
+  const std::string f = dir.file("sections.zub");
+  spit(f, "section-name\tfirst\t\n");
+  open(f);
+  EXPECT_EQ(element_list().size(), 0);
+  EXPECT_EQ(selected_row(), -1);
+  EXPECT_EQ(KOLVAR_element_id, 0);
+  EXPECT_EQ(rirerav.field[0].name, "first");
+  EXPECT_EQ(rirerav.field[1].name, "section01");
+  EXPECT_EQ(rirerav.field[2].a, 5.0);  // no "section" line: values stay
+}
+
+TEST_F(ProjectGuiTest, OpenRefreshesAnOpenSectionWindow) {
+  rirerav.field[1].name = "mine";
+  open_section_window(nullptr);
+  pump();
+  const std::string f = dir.file("s.zub");
+  spit(f, "section\t1\t1\t1\t2.5\t\nsection-name\tA0\t\nKOLVAR\tt\t\n");
+  open(f);
+  EXPECT_EQ(widget_label(rirerav.field[0].button), "A0");
+  EXPECT_EQ(widget_label(rirerav.field[1].button), "section01");
+  EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(rirerav.field[0].entry))), " 2.500000");
+}
+
+TEST_F(ProjectGuiTest, LinesBeyondTheLimitAreNotReadAndTheLogSaysSo) {
+  std::string text = "section\t\nsection-name\t\n";
+  for (int i = 0; i < 2048; ++i) text += "drift\td" + std::to_string(i) + "\t\n";
+  const std::string f = dir.file("long.zub");
+  spit(f, text);
+  open(f);
+  EXPECT_EQ(element_row_count(element_list()), 2046);
+  EXPECT_EQ(cell(2045, 1), "d2045");
+  EXPECT_EQ(log_text(), "load from " + f + "\n" + f +
+                            ": more than 2048 lines, the rest of the file was not read\n");
+}
+
+TEST_F(ProjectGuiTest, ABlankLineBecomesARowWhoseKeywordIsALineBreak) {
+  const std::string f = dir.file("blank.zub");
+  spit(f, "KOLVAR\tt\t\n\nbeam\tb\t\n");
+  open(f);
+  ASSERT_EQ(element_row_count(element_list()), 3);
+  EXPECT_EQ(cell(1, 0), "\n");
+  EXPECT_EQ(cell(1, 1), "<none>");
+  EXPECT_EQ(cell(1, COL_ID), "2");
+  EXPECT_EQ(cell(2, 2), "\n");
+  // Saved again, the row stays one row.
+  const std::string g = dir.file("again.zub");
+  save_as(g);
+  open(g);
+  ASSERT_EQ(element_row_count(element_list()), 3);
+  EXPECT_EQ(cell(1, 0), " ");
+  EXPECT_EQ(cell(1, 1), " ");
+  EXPECT_EQ(cell(2, 0), "beam");
+}
+
+// The choosers themselves, answered through their own widgets while
+// gtk_dialog_run waits.
+namespace {
+struct real_answer {
+  std::string file;
+  int ticks = 0;
+};
+real_answer real;
+
+gboolean drive_chooser(gpointer) {
+  GtkWidget* chooser = nullptr;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l; l = l->next)
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+      chooser = GTK_WIDGET(l->data);
+  g_list_free(tops);
+  if (++real.ticks > 500) {
+    if (chooser) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    return FALSE;
+  }
+  if (!chooser) return TRUE;
+  if (chosen_file_name(chooser) != real.file) {
+    // Now and then, as choose_and_wait does.
+    if (real.ticks % 10 == 1) choose(chooser, real.file);
+    return TRUE;
+  }
+  // The accept button, as a click would.
+  std::vector<GtkWidget*> all;
+  collect_widgets(GTK_DIALOG(chooser)->action_area, all);
+  for (GtkWidget* w : all)
+    if (GTK_IS_BUTTON(w) && (widget_label(w) == "gtk-save" || widget_label(w) == "gtk-open"))
+      gtk_button_clicked(GTK_BUTTON(w));
+  return FALSE;
+}
+
+void with_real_chooser(const std::string& file, void (*command)(gpointer)) {
+  file_chooser_hook = nullptr;
+  real = real_answer{file};
+  g_timeout_add(20, drive_chooser, nullptr);
+  command(rirerav.clist);
+  pump();
+}
+}  // namespace
+
+TEST_F(ProjectGuiTest, TheRealChoosersSaveAndOpen) {
+  add_row({"beam", "real", "0", "yes"});
+  const std::string f = dir.file("real.zub");
+  with_real_chooser(f, button_saveinputfile_clicked);
+  EXPECT_LE(real.ticks, 500);
+  ASSERT_EQ(access(f.c_str(), F_OK), 0);
+  clear_clist_entry(nullptr, rirerav.clist);
+  with_real_chooser(f, button_loadinputfile_clicked);
+  ASSERT_EQ(element_row_count(element_list()), 2);
+  EXPECT_EQ(cell(1, 1), "real");
+  EXPECT_EQ(log_text(), "save to " + f + "\nload from " + f + "\n");
+}
+
+TEST_F(ProjectGuiTest, FileMenuSaveAndOpen) {
+  add_row({"beam", "menu", "0", "yes"});
+  const std::string f = dir.file("menu.zub");
+  answer.file = f;
+  GtkWidget* save = find_labelled(rirerav.main_menubar, GTK_TYPE_MENU_ITEM, "Save");
+  GtkWidget* openitem = find_labelled(rirerav.main_menubar, GTK_TYPE_MENU_ITEM, "Open");
+  ASSERT_NE(save, nullptr);
+  ASSERT_NE(openitem, nullptr);
+  gtk_menu_item_activate(GTK_MENU_ITEM(save));
+  pump();
+  EXPECT_EQ(answer.title, "Save file");
+  clear_clist_entry(nullptr, rirerav.clist);
+  gtk_menu_item_activate(GTK_MENU_ITEM(openitem));
+  pump();
+  EXPECT_EQ(answer.title, "Open RIRERAV input file");
+  ASSERT_EQ(element_row_count(element_list()), 2);
+  EXPECT_EQ(cell(1, 1), "menu");
+}
