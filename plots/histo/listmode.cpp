@@ -1,5 +1,8 @@
 #include "plots/histo/listmode.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
@@ -129,7 +132,58 @@ double listmode_atof(const char* s, bool fast) {
 
 double listmode_atof(const char* s) { return listmode_atof(s, listmode_fast_reals()); }
 
-void listmode_tokens::split(char* line) { n = getparam(line, arg); }
+int listmode_split(char* line, char** arg, int limit) {
+  // getparam's rules: the line ends at NUL or a line break; blanks and tabs
+  // separate; a comma where a token is expected is an empty token, after a
+  // token it only separates; quoted text is one token up to its closing quote
+  // or the line end.
+  static constexpr auto ends_token = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'\0', ' ', '\t', ',', '\n'}) t[c] = true;
+    return t;
+  }();
+  int count = 0;
+  bool expecting = true;
+  char* p = line;
+  while (count < limit) {
+    const char c = *p;
+    if (c == '\0' || c == '\n') break;
+    if (c == ' ' || c == '\t') {
+      ++p;
+    } else if (c == ',') {
+      if (expecting) {
+        *p = '\0';
+        arg[count++] = p;
+        expecting = false;
+      } else {
+        expecting = true;
+      }
+      ++p;
+    } else if (c == '\'' || c == '"') {
+      char* start = p + 1;
+      arg[count++] = start;
+      char* q = start;
+      while (*q != c && *q != '\0' && *q != '\n') ++q;
+      p = *q == c ? q + 1 : q;
+      *q = '\0';
+      expecting = false;
+    } else {
+      arg[count++] = p;
+      while (!ends_token[static_cast<unsigned char>(*p)]) ++p;
+      if (*p == ',') {
+        *p++ = '\0';
+        expecting = true;
+      } else if (*p == ' ' || *p == '\t') {
+        *p++ = '\0';
+        expecting = false;
+      } else {
+        *p = '\0';  // the line's end
+        expecting = false;
+      }
+    }
+  }
+  return count;
+}
 
 listmode_record parse_listmode_record(char* line) {
   listmode_tokens t;
@@ -244,6 +298,17 @@ listmode_filler::listmode_filler(const listmode_request& request) : q(request) {
     for (int f = 0; f < kListmodeFragments; ++f) fragment[f] = booked(kListmodeHistogram + 1 + f);
 }
 
+int listmode_filler::tokens_needed() const {
+  int n = 2;  // save point and fragment ID
+  auto need = [&](int k) {
+    if (k >= 1 && k <= kListmodeQuantities) n = std::max(n, k + 2);
+  };
+  need(q.x_quantity);
+  if (q.dimension != 1) need(q.y_quantity);
+  if (q.count_mode != 1) need(kListmodeQuantities);
+  return n;
+}
+
 void listmode_filler::take(const listmode_tokens& t) {
   const int save_point = t.save_point();
   const bool all = q.fragment_id == -1;
@@ -287,6 +352,7 @@ void listmode_filler::take(const listmode_tokens& t) {
 long fill_listmode_histograms(listmode_reader& r, const listmode_request& q) {
   listmode_filler filler(q);
   listmode_tokens t;
+  t.limit = filler.tokens_needed();
   t.fast_reals = listmode_fast_reals();
   long records = 0;
   while (char* line = r.next_line()) {
@@ -353,8 +419,11 @@ bool open_listmode_input(const std::string& base, int type, listmode_input& in) 
   const std::string command = "zcat " + file_argument(in.name);
   std::fflush(nullptr);
   in.fp = popen(command.c_str(), "r");
-  in.pipe = in.fp != nullptr;
-  return in.fp != nullptr;
+  if (!in.fp) return false;
+  in.pipe = true;
+  // A larger pipe lets zcat and the reader work in larger steps.
+  fcntl(fileno(in.fp), F_SETPIPE_SZ, 1 << 20);
+  return true;
 }
 
 void close_listmode_input(listmode_input& in) {

@@ -3,11 +3,12 @@
 // HF1/HF2, HPLOT). Toolkit-free; the list-mode window reads its inputs into a
 // listmode_request and calls these.
 //
-// A record is split by getparam: token 1 the save point, token 2 the fragment
-// ID (integers, as atoi reads them), tokens 3 to 15 quantities 1 to 13 and
-// token 16 the record's weight, quantity 14 (reals, as strtod reads them).
-// The reader reads a file as fast as it arrives: lines are cut in place in one
-// large buffer, and only the tokens a fill needs are converted.
+// A record is split as getparam splits it: token 1 the save point, token 2
+// the fragment ID (integers, as atoi reads them), tokens 3 to 15 quantities 1
+// to 13 and token 16 the record's weight, quantity 14 (reals, as strtod reads
+// them). The reader keeps up with the file: lines are cut in place in one
+// large buffer, a record is split only as far as the fill needs, and only
+// the tokens it uses are converted.
 #pragma once
 
 #include <array>
@@ -49,14 +50,22 @@ double listmode_atof(const char* s);
 bool listmode_fast_reals();
 double listmode_atof(const char* s, bool fast);
 
+// Splits line in place into at most limit tokens exactly as getparam
+// splits it (the same first tokens, the same texts), and stops there: a
+// record needs at most its first sixteen, a fill often only three.
+inline constexpr int kListmodeTokens = 16;
+int listmode_split(char* line, char** arg, int limit);
+
 // The tokens of one record, split in place; values are converted on demand.
+// Only the first limit tokens are split, so value() and the others may be
+// asked only for tokens below it.
 struct listmode_tokens {
   int n = 0;
-  char* arg[kMaxParams];
+  int limit = kListmodeTokens;
+  char* arg[kListmodeTokens];
   bool fast_reals = true;
 
-  // Splits line (NUL-terminated, changed in place) as getparam does.
-  void split(char* line);
+  void split(char* line) { n = listmode_split(line, arg, limit); }
   int save_point() const { return n > 0 ? listmode_atoi(arg[0]) : -1; }
   int fragment_id() const { return n > 1 ? listmode_atoi(arg[1]) : -1; }
   // Quantity k, 1 to 14: token k + 2; a missing one is kListmodeMissing, a
@@ -120,6 +129,8 @@ struct listmode_reader {
 struct listmode_filler {
   explicit listmode_filler(const listmode_request& q);
   void take(const listmode_tokens& t);
+  // Tokens a record must be split into for this request.
+  int tokens_needed() const;
 
   listmode_request q;
   histogram* total = nullptr;

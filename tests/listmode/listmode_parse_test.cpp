@@ -1,5 +1,6 @@
-// The list-mode reader converts tokens with its own fast paths; they must give
-// exactly what atoi and strtod give, bit for bit, for any text.
+// The list-mode reader splits records and converts tokens with its own fast
+// paths; they must give exactly what getparam, atoi and strtod give, bit for
+// bit, for any text.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/tokenize.h"
 #include "plots/histo/listmode.h"
 
 namespace {
@@ -167,6 +169,47 @@ TEST(ListmodeParse, slow_path_is_strtod_itself) {
     const double got = listmode_atof(t, false);
     if (std::isnan(want)) EXPECT_TRUE(std::isnan(got));
     else EXPECT_EQ(bits(want), bits(got)) << t;
+  }
+}
+
+// ---- splitting ----
+
+void expect_same_split(const std::string& line) {
+  std::vector<char> a(line.begin(), line.end()), b(line.begin(), line.end());
+  a.push_back('\0');
+  b.push_back('\0');
+  char* want[kMaxParams];
+  const int n = getparam(a.data(), want);
+  for (int limit : {1, 2, 3, 9, kListmodeTokens}) {
+    std::vector<char> c = b;
+    char* got[kListmodeTokens];
+    const int m = listmode_split(c.data(), got, limit);
+    ASSERT_EQ(std::min(n, limit), m) << '"' << line << "\" limit " << limit;
+    for (int i = 0; i < m; ++i)
+      EXPECT_STREQ(want[i], got[i]) << '"' << line << "\" token " << i;
+  }
+}
+
+TEST(ListmodeSplit, edge_lines_split_as_getparam_splits_them) {
+  const char* lines[] = {
+      "", " ", ",", ",,", ",,,", "a", "a,", ",a", "a,,b", "a , b", "a ,,b", "a, ,b", "1 2\n3 4",
+      "'a b' c", "\"a,b\",c", "'unclosed", "\"unclosed\nnext\"", "'a'b", "a'b'c", "''", "\"\"",
+      "a\tb\t\tc", "a\rb", "\r\n", " \n x", "x\n", "'q\n'", "1,0,0.5,,\"0.7\",x,1e1,,,,,,,,,4",
+      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20",
+      ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,",
+  };
+  for (const char* l : lines) expect_same_split(l);
+}
+
+TEST(ListmodeSplit, random_lines_split_as_getparam_splits_them) {
+  std::mt19937_64 g(3);
+  static const char alphabet[] = "01.e- -\t,,'\"\n\rxa";
+  std::uniform_int_distribution<int> len(0, 60), pick(0, sizeof alphabet - 2);
+  for (int i = 0; i < 200000; ++i) {
+    std::string s;
+    const int n = len(g);
+    for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
+    expect_same_split(s);
   }
 }
 
