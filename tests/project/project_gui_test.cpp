@@ -525,3 +525,17 @@ TEST_F(ProjectGuiTest, FileMenuSaveAndOpen) {
   ASSERT_EQ(element_row_count(element_list()), 2);
   EXPECT_EQ(cell(1, 1), "menu");
 }
+
+TEST_F(ProjectGuiTest, NamesThatAreNoUtf8ShowWithoutWarnings) {
+  open_section_window(nullptr);
+  pump();
+  const std::string f = dir.file("bytes.zub");
+  spit(f, "section-name\t\xff\xfe name\t\nKOLVAR\t\xe9t\xe9\t\n");
+  open(f);
+  EXPECT_EQ(rirerav.field[0].name, "\xff\xfe name");
+  EXPECT_TRUE(g_utf8_validate(widget_label(rirerav.field[0].button).c_str(), -1, nullptr));
+  gtk_button_clicked(GTK_BUTTON(rirerav.field[0].button));
+  pump();
+  ASSERT_NE(rirerav.field_window, nullptr);
+  EXPECT_TRUE(g_utf8_validate(gtk_entry_get_text(GTK_ENTRY(rirerav.set.p[4])), -1, nullptr));
+}
