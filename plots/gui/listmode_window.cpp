@@ -209,8 +209,17 @@ void KOLVAR_print_ascii_histogram(GtkWidget*, gpointer data) {
   listmode_request q;
   if (!read_and_fill(GPOINTER_TO_INT(data), true, q)) return;
   if (rirerav.higz_window_used == 0) HPLINT(1);
+  rirerav.higz_window_used = 1;
   int unit = kPrintUnit;
   for_open_(&unit, rirerav.plot.psfile.c_str());
+  if (!histo().units.count(kPrintUnit)) {
+    // No print file: printing would hand an old file, or none, to the
+    // command as if this picture had been printed.
+    const std::string message = "file cannot opened: " + rirerav.plot.psfile;
+    KOLVAR_log_output(message);
+    dialog_window1(message);
+    return;
+  }
   IOPWK(kPrintWorkstation, kPrintUnit, kPostScriptType);
   IACWK(kPrintWorkstation);
   rirerav.higz_window_used = 1;

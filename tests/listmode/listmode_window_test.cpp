@@ -355,4 +355,18 @@ TEST_F(ListmodeWindowTest, close_and_replace_end_the_drawing_and_the_histograms)
   EXPECT_EQ(nullptr, rirerav.plot_window);
 }
 
+TEST_F(ListmodeWindowTest, print_file_that_cannot_be_written_is_not_printed) {
+  use_fixture("y_defaults.asc");
+  std::ofstream("kolvar-work.ps") << "an older picture";
+  rirerav.plot.psfile = "no-such-dir/kolvar-work.ps";
+  choose("ASCII");
+  const std::string before = log_text();
+  press("print");
+  const std::string message = "file cannot opened: no-such-dir/kolvar-work.ps";
+  EXPECT_EQ(before + message, log_text());
+  EXPECT_EQ(message, dialog_text());
+  EXPECT_TRUE(fs::is_empty("printed"));
+  EXPECT_EQ(1, rirerav.higz_window_used);
+}
+
 }  // namespace
