@@ -1,0 +1,89 @@
+// Calculate > "tune fields with KOLVAR": numbers the sections along the beam
+// line, writes the reduced input file and runs the engine on it; when it
+// ends, the sections take the expected values that it printed.
+#include "engine/gui/tuning.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/gui/commands.h"
+#include "app/gui/element_list.h"
+#include "app/gui/rirerav.h"
+#include "app/gui/sections.h"
+#include "app/gui/widgets.h"
+#include "engine/core/engine_command.h"
+#include "engine/core/expected_values.h"
+#include "engine/core/tuning_writer.h"
+#include "engine/gui/engine_run.h"
+
+namespace {
+
+bool read_whole_file(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// Stores the output's expected values in the sections; the open section
+// window shows each new Brho.
+void set_sections_from_output(const std::string& out_name, const std::string& text) {
+  section_array sections;
+  for (int i = 0; i < kSections; ++i) sections[static_cast<std::size_t>(i)] = rirerav.field[i];
+  const expected_values_applied applied = apply_expected_values(read_expected_values(text), sections);
+  for (int i = 0; i < kSections; ++i)
+    static_cast<section_data&>(rirerav.field[i]) = sections[static_cast<std::size_t>(i)];
+  for (const std::string& d : applied.diagnostics) KOLVAR_log_output(out_name + ": " + d + "\n");
+  if (!rirerav.section_window) return;
+  for (int i : applied.brho_set) {
+    GtkWidget* entry = rirerav.field[i].entry;
+    if (!entry) continue;
+    gtk_entry_set_text(GTK_ENTRY(entry), format_brho(rirerav.field[i].brho).c_str());
+    gtk_widget_show(entry);
+  }
+}
+
+}  // namespace
+
+void button_tune_field_clicked(gpointer data) {
+  const tuning_input_write w = write_tuning_input_file(element_list(), KOLVAR_filename);
+  for (const std::string& line : w.log) KOLVAR_log_output(line);
+  if (!w.ok) return;
+
+  engine_run_spec spec;
+  spec.finished = tune_field_finished;
+  spec.child_pauses = 1;
+  spec.running_log = "KOLVAR is running ! Please don't change field values.\n";
+  spec.still_running_log.clear();
+  spec.still_running_dialog = "KOLVAR is still running. Please wait.";
+  engine_run(spec);
+}
+
+void tune_field_finished(int code) {
+  const engine_child c = engine_reap_child();
+  if (c.state == engine_wait::none || c.state == engine_wait::running) return;
+  rirerav.cpid = 0;
+  close_dialog_window();
+  close_field_window();
+  if (c.state == engine_wait::gone) return;  // no status to report
+
+  const engine_end_report end = read_engine_end(c.status);
+  if (end.end == engine_end::abnormal) {
+    KOLVAR_log_output("KOLVAR stopped abnormally");
+    dialog_window1("KOLVAR stopped abnormally");
+    return;
+  }
+  if (end.end == engine_end::error) {
+    const std::string msg = "ERROR occurs code=" + std::to_string(end.code) + "\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg);
+  } else {
+    const std::string out_name = KOLVAR_filename + ".out";
+    std::string text;
+    if (read_whole_file(out_name, text)) set_sections_from_output(out_name, text);
+    KOLVAR_log_output("KOLVAR finished successfully\n");
+  }
+  check_inputfile_data();
+}
