@@ -8,6 +8,7 @@
 
 #include "app/gui/rirerav.h"
 #include "nucdata/mass.h"
+#include "plots/gui/plot_window.h"
 
 int main(int argc, char** argv) {
   // The engine child signals the process that runs the main loop, so detach
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   // Ends the process with status -51 when neither table can be opened.
   load_mass_tables(KOLVAR_DATA);
   std::fflush(stdout);  // a detached process's output is a file or pipe: show it now
+  rirerav_initialize_root(&argc, argv);
   KOLVAR_EXE = paths.exe;
 
   gtk_set_locale();
