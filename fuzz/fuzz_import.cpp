@@ -1,14 +1,19 @@
 // The importer over arbitrary bytes: it must end, and every row it makes must
 // be whole: 50 text cells of at most 254 characters, a keyword in column 0
-// and the element ids 1, 2, 3 ... in column 9.
+// and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
+// import -> write: wherever the file format lets rows come back the same
+// (tests/import/round_trip.h), the second text equals the first after the
+// title line.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "app/core/settings.h"
 #include "engine/core/import.h"
+#include "tests/import/round_trip.h"
 
 namespace {
 
@@ -28,9 +33,28 @@ void check_rows(const import_result& r) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The transfer-matrix reader reports files it cannot open on stdout.
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const import_result r = import_engine_text(text);
-  check_rows(r);
+  const import_result r1 = import_engine_text(text);
+  check_rows(r1);
+
+  // Matrix rows make the writer read transfer-matrix files: keep them in a
+  // directory that does not exist.
+  const std::vector<row_cells> rows = round_trip::without_matrix_directories(r1.rows);
+  const section_array sections{};
+  bool ok = false;
+  const std::string t1 = round_trip::write_rows(rows, sections, &ok);
+  if (!ok) std::abort();  // imported matrix rows name no section, fragments no list file
+  const import_result r2 = import_engine_text(t1);
+  check_rows(r2);
+  if (!round_trip::round_trip_unstable(rows).empty()) return 0;
+  const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok);
+  if (!ok || round_trip::after_title(t1) != round_trip::after_title(t2)) std::abort();
   return 0;
 }

@@ -4,5 +4,4 @@
 
 #define KOLVAR_PENDING __attribute__((weak))
 
-KOLVAR_PENDING void button_importinputfile_clicked(gpointer) {}
 KOLVAR_PENDING void button_plothbook_clicked(GtkWidget*, gpointer) {}

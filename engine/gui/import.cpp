@@ -1,0 +1,57 @@
+#include "engine/gui/import.h"
+
+#include <cstdio>
+
+#include "app/gui/commands.h"
+#include "app/gui/element_list.h"
+#include "app/gui/file_chooser.h"
+#include "app/gui/rirerav.h"
+#include "app/gui/widgets.h"
+#include "engine/core/import.h"
+
+bool import_inputfile_data(const std::string& filename) {
+  FILE* fp = std::fopen(filename.c_str(), "r");
+  if (!fp) {
+    const std::string msg = "cannot open file: " + filename + "\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg);
+    return false;
+  }
+  const import_result r = import_engine_input(fp);
+  // A file that fails part way (a directory, an I/O error) would otherwise
+  // pass for a shorter file and replace the list with part of it.
+  const bool read_error = std::ferror(fp) != 0;
+  std::fclose(fp);
+  if (read_error) {
+    const std::string msg = "cannot read file: " + filename + "\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg);
+    return false;
+  }
+  fill_imported_rows(element_list(), r);
+  for (const std::string& d : r.diagnostics) KOLVAR_log_output(d);
+  check_inputfile_data();
+  select_element_row(0);
+  return true;
+}
+
+void button_importinputfile_clicked(gpointer) {
+  GtkWidget* chooser = gtk_file_chooser_dialog_new(
+      "Read KOLVAR input file", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_OPEN,
+      GTK_RESPONSE_ACCEPT, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, nullptr);
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, "*.in");
+  gtk_file_filter_add_pattern(filter, "*.in");
+  gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(chooser), filter);
+  gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
+    show_canceled();
+    gtk_widget_destroy(chooser);
+    return;
+  }
+  // The name is kept whole: a cut one would name another file.
+  KOLVAR_default_importfile = chosen_file_name(chooser);
+  KOLVAR_log_output("read KOLVAR file from " + KOLVAR_default_importfile + "\n");
+  import_inputfile_data(KOLVAR_default_importfile);
+  gtk_widget_destroy(chooser);
+}
