@@ -318,7 +318,10 @@ outcome generic(reader_state& st, const tokens& kw, row_cells& row, const block_
 
 outcome read_matrixfile(reader_state& st, const tokens& kw, row_cells& row, const block_layout* b) {
   if (read_layout(st, kw, row, *b) == outcome::no_row) return outcome::no_row;
-  st.out.matrix_dirname = *row[COL_RES1];
+  // A directory line without a word names no directory: a blank prefix would
+  // only make every transfer-matrix file name unfindable.
+  const std::string& dir = *row[COL_RES1];
+  if (dir.find_first_not_of(" \t\v\f") != std::string::npos) st.out.matrix_dirname = dir;
   return outcome::add;
 }
 

@@ -28,7 +28,8 @@ struct import_result {
   // Header row first (when the file has a first line); column 9 holds the
   // element ids 1, 2, 3 ... in the order the rows were made.
   std::vector<row_cells> rows;
-  // Column 4 of the last "matrixfile" row read, when there was one.
+  // Column 4 of the last "matrixfile" row read whose column 4 holds more
+  // than blanks, when there was one.
   std::optional<std::string> matrix_dirname;
   // Lines for the log, in the order they arose, each ending in "\n".
   std::vector<std::string> diagnostics;

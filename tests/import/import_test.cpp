@@ -597,9 +597,16 @@ TEST(Import, MatrixfileSetsTheDirectory) {
   import_result r = import_lines("MATRIXFILE\n/a/\nMATRIXFILE \"m\"\n/b/ c\n");
   ASSERT_TRUE(r.matrix_dirname);
   EXPECT_EQ(*r.matrix_dirname, "/b/");
-  // The text of column 4, even when the value line holds no token.
+  // The text of column 4, as one token, blanks inside kept.
+  r = import_lines("MATRIXFILE\n'/my dir/'\n");
+  EXPECT_EQ(r.matrix_dirname.value_or("<unset>"), "/my dir/");
+  // A line without a word names no directory; the last one named stays.
   r = import_lines("MATRIXFILE\n\n");
-  EXPECT_EQ(r.matrix_dirname.value_or("<unset>"), " ");
+  EXPECT_EQ(cell(r, 1, 4), " ");
+  EXPECT_FALSE(r.matrix_dirname);
+  r = import_lines("MATRIXFILE\n/a/\nMATRIXFILE\n,\n");
+  EXPECT_EQ(cell(r, 2, 4), "");
+  EXPECT_EQ(r.matrix_dirname.value_or("<unset>"), "/a/");
   // A block cut short sets nothing.
   EXPECT_FALSE(import_lines("MATRIXFILE\n").matrix_dirname);
 }
