@@ -33,8 +33,8 @@ std::string real_text(double v) {
   return b;
 }
 
-// A thickness mode as the engine reads it: the value truncated toward zero.
-// Kept as a double so that a huge value cannot overflow a conversion.
+// A thickness mode: the value truncated toward zero, kept as a double so
+// that a huge value cannot overflow a conversion to int.
 double mode_of(const std::string& s) { return std::trunc(real_of(s)); }
 
 row_cells blank_row() {
@@ -111,8 +111,8 @@ struct block_layout {
   bool name = true;  // c1 := t1 (or ""); otherwise c1 := ""
   std::vector<std::pair<int, const char*>> presets = {};
   // When the keyword line has at least this many tokens (the keyword
-  // counted; 0: never), the spans below are taken from it and no value line
-  // is read.
+  // counted), the keyword spans are taken from it and no value line is read;
+  // 0: the keyword spans are always taken and the value lines always read.
   int keyword_form = 0;
   bool keyword_form_nonzero = false;  // ... and the value of t1 is not 0
   std::vector<span> keyword_spans = {};
@@ -139,7 +139,9 @@ void apply_spans(row_cells& row, const std::vector<span>& spans, const tokens& v
     }
 }
 
-enum class outcome { add, no_row };
+// What a reader did with its row: have it added, add none (a bare "hbook",
+// the end of the file), or add it (or several) itself.
+enum class outcome { add, no_row, added };
 
 void thickness_message(reader_state& st) {
   st.log("thickness using reference particle is not supported\n");
@@ -220,7 +222,7 @@ outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const bl
         default:
           if (!thickness_line(st, l, v, row, coefficients)) {
             st.add(row);
-            return outcome::no_row;  // added already
+            return outcome::added;
           }
       }
     }
@@ -317,7 +319,7 @@ outcome generic(reader_state& st, const tokens& kw, row_cells& row, const block_
 }
 
 outcome read_matrixfile(reader_state& st, const tokens& kw, row_cells& row, const block_layout* b) {
-  if (read_layout(st, kw, row, *b) == outcome::no_row) return outcome::no_row;
+  if (const outcome o = read_layout(st, kw, row, *b); o != outcome::add) return o;
   // A directory line without a word names no directory: a blank prefix would
   // only make every transfer-matrix file name unfindable.
   const std::string& dir = *row[COL_RES1];
@@ -339,22 +341,23 @@ outcome read_pairs(reader_state& st, row_cells& row, int n, int first, const cha
 }
 
 outcome read_fragment(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
-  if (read_layout(st, kw, row, layouts::fragment_head) == outcome::no_row) return outcome::no_row;
+  if (const outcome o = read_layout(st, kw, row, layouts::fragment_head); o != outcome::add)
+    return o;
   if (int_of(*row[10]) != 2) return outcome::add;
   return read_pairs(st, row, int_of(*row[11]), 12,
                     "warning: imported fragments are less than 20\n");
 }
 
 outcome read_table(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
-  if (read_layout(st, kw, row, layouts::table_head) == outcome::no_row) return outcome::no_row;
+  if (const outcome o = read_layout(st, kw, row, layouts::table_head); o != outcome::add) return o;
   return read_pairs(st, row, int_of(*row[10]), 11,
                     "RIRERAV can be used less than 19 table entries\n");
 }
 
 outcome read_charge_states(reader_state& st, const tokens& kw, row_cells& row,
                            const block_layout*) {
-  if (read_layout(st, kw, row, layouts::charge_states_head) == outcome::no_row)
-    return outcome::no_row;
+  if (const outcome o = read_layout(st, kw, row, layouts::charge_states_head); o != outcome::add)
+    return o;
   int n = int_of(*row[10]);
   if (n > 40) {
     st.log("RIRERAV can be calculated less than 40 chargestates\n");
@@ -426,7 +429,7 @@ outcome read_cross_section(reader_state& st, const tokens& kw, row_cells& row,
     st.add(r);
     left -= count;
   }
-  return outcome::no_row;  // added already
+  return outcome::added;
 }
 
 outcome read_random(reader_state&, const tokens&, row_cells&, const block_layout*) {
