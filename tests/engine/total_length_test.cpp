@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string matrix_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return std::string(s ? s : ".") + "/tests/matrix/";
-}
+std::string matrix_dir() { return test_area_dir("matrix").string() + "/"; }
 
 struct length_case {
   const char* name;
@@ -124,11 +121,10 @@ TEST(TotalLength, MatrixRowsTakeTheLengthOfTheirFiles) {
 
 TEST(TotalLength, EachMatrixfileRowSetsTheDirectoryOfLaterMatrixRows) {
   // A second directory holding a file of the same name with another length.
-  const fs::path other = fs::temp_directory_path() / ("h9-matrix-" + std::to_string(getpid()));
-  fs::create_directories(other);
-  fs::copy_file(matrix_dir() + "y_tesna", other / "y_gios_quad",
+  const temp_dir other("kolvar-matrix");
+  fs::copy_file(matrix_dir() + "y_tesna", other.path / "y_gios_quad",
                 fs::copy_options::overwrite_existing);
-  const std::string second = other.string() + "/";
+  const std::string second = other.path.string() + "/";
 
   matrix_dirname = "nowhere/";
   memory_table t = table_of(
@@ -145,7 +141,6 @@ TEST(TotalLength, EachMatrixfileRowSetsTheDirectoryOfLaterMatrixRows) {
   EXPECT_STREQ(t.text(7, COL_LENGTH), "250.000000");
   EXPECT_EQ(matrix_dirname, second);
   matrix_dirname.clear();
-  fs::remove_all(other);
 }
 
 TEST(TotalLength, MatrixRowsBeforeAnyMatrixfileUseTheCurrentDirectory) {

@@ -54,15 +54,7 @@ std::string viewer_text(GtkWidget* window) {
   std::vector<GtkWidget*> all;
   collect_widgets(window, all);
   for (GtkWidget* w : all)
-    if (GTK_IS_TEXT_VIEW(w)) {
-      GtkTextBuffer* buf = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w));
-      GtkTextIter a, b;
-      gtk_text_buffer_get_bounds(buf, &a, &b);
-      gchar* t = gtk_text_buffer_get_text(buf, &a, &b, FALSE);
-      std::string r = t;
-      g_free(t);
-      return r;
-    }
+    if (GTK_IS_TEXT_VIEW(w)) return text_view_text(w);
   return "<no text view>";
 }
 
@@ -118,8 +110,8 @@ TEST_F(RunTest, SuccessShowsTheOutput) {
   ASSERT_TRUE(wait_for([] { return log_text().find("KOLVAR finished successfully\n") != std::string::npos; }))
       << log_text();
   EXPECT_EQ(rirerav.cpid, 0);
-  EXPECT_EQ(read_text_file("received.in"), read_text_file("work.in"));
-  EXPECT_NE(read_text_file("work.in").find("MATRIX\nq1.gios\n12.000000 6 100.00000\n"), std::string::npos);
+  EXPECT_EQ(read_file("received.in"), read_file("work.in"));
+  EXPECT_NE(read_file("work.in").find("MATRIX\nq1.gios\n12.000000 6 100.00000\n"), std::string::npos);
   EXPECT_STREQ(element_list().text(2, COL_LENGTH), "125.000000");
   EXPECT_DOUBLE_EQ(rirerav.total_length, 125.0);
 
@@ -145,7 +137,7 @@ TEST_F(RunTest, MenuItemRunsTheCalculation) {
   ASSERT_NE(item, nullptr);
   gtk_menu_item_activate(GTK_MENU_ITEM(item));
   ASSERT_TRUE(wait_for([] { return log_text().find("KOLVAR finished successfully\n") != std::string::npos; }));
-  EXPECT_EQ(read_text_file("work.in"), "*KOLVAR: menu\n");
+  EXPECT_EQ(read_file("work.in"), "*KOLVAR: menu\n");
 }
 
 TEST_F(RunTest, NonZeroStatusIsAnError) {
@@ -256,7 +248,7 @@ TEST_F(RunTest, WriteErrorsStartNoEngine) {
   EXPECT_NE(log.find("ERROR: file:frag_short.lst does not have 3 lines for fragment\n"), std::string::npos);
   EXPECT_EQ(log.find("KOLVAR is running"), std::string::npos);
   EXPECT_EQ(log.find(KOLVAR_EXE), std::string::npos);
-  EXPECT_EQ(read_text_file("work.in"), "*KOLVAR: bad\nFRAGMENT \" \"\n2 3\n1.0000000 2.0000000\n");
+  EXPECT_EQ(read_file("work.in"), "*KOLVAR: bad\nFRAGMENT \" \"\n2 3\n1.0000000 2.0000000\n");
 }
 
 TEST_F(RunTest, ViewerShowsAnyBytesAndNothingForAMissingFile) {

@@ -13,7 +13,7 @@
 namespace {
 
 row_fixture load_fixture(const std::string& name) {
-  return parse_row_fixture(read_text_file((engine_io_dir() / name).string()));
+  return parse_row_fixture(read_file((engine_io_dir() / name).string()));
 }
 
 // What a write leaves: the file, the log, the result and the cells that
@@ -39,7 +39,7 @@ std::string write_fixture(const std::string& name, engine_input_write* result = 
   row_fixture f = load_fixture(name);
   matrix_dirname = f.dirname;
   const engine_input_write w = write_engine_input_file(f.table, f.sections, "work");
-  const std::string text = read_text_file("work.in");
+  const std::string text = read_file("work.in");
   if (result) *result = w;
   if (rows) *rows = f;
   return dump_write(w, f.table, text);
@@ -243,7 +243,7 @@ TEST(Writer, FileIsReplacedWhole) {
   std::ofstream("work.in") << "an older and much longer input file\n\n\n\n";
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");
   ASSERT_TRUE(write_engine_input_file(f.table, f.sections, "work").ok);
-  EXPECT_EQ(read_text_file("work.in"), "*KOLVAR: t\n");
+  EXPECT_EQ(read_file("work.in"), "*KOLVAR: t\n");
 }
 
 TEST(Command, QuotesEachWordForTheShell) {

@@ -426,12 +426,8 @@ TEST(ListmodePlot, one_fragment_draws_only_the_total) {
 // ---- input ----
 
 struct ListmodeInput : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kolvar-listmode-input-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  temp_dir tmp{"kolvar-listmode-input"};
+  fs::path dir = tmp.path;
 };
 
 TEST_F(ListmodeInput, missing_files_are_not_opened) {
@@ -476,34 +472,34 @@ TEST_F(ListmodeInput, compressed_file_with_shell_characters_in_its_name) {
   fs::copy_file(fixture_path("y_particles.asc"), plain);
   const std::string gz = "gzip -c " + shell_quote(plain) + " > " + shell_quote(base + ".asc.gz");
   ASSERT_EQ(0, std::system(gz.c_str()));
-  const fs::path cwd = fs::current_path();
-  fs::current_path(dir);
-  listmode_input in;
-  ASSERT_TRUE(open_listmode_input(base, 2, in));
-  listmode_reader r(in.fp);
-  r.skip_lines(kListmodeHeaderLines);
   int n = 0;
-  while (r.next_line()) ++n;
-  close_listmode_input(in);
-  fs::current_path(cwd);
+  {
+    const working_dir in_dir(dir);
+    listmode_input in;
+    ASSERT_TRUE(open_listmode_input(base, 2, in));
+    listmode_reader r(in.fp);
+    r.skip_lines(kListmodeHeaderLines);
+    while (r.next_line()) ++n;
+    close_listmode_input(in);
+  }
   EXPECT_EQ(7, n);
   EXPECT_FALSE(fs::exists(dir / "pwned"));
   EXPECT_FALSE(fs::exists(dir / "pwned2"));
 }
 
 TEST_F(ListmodeInput, compressed_file_whose_name_starts_with_a_minus) {
-  const fs::path cwd = fs::current_path();
-  fs::current_path(dir);
-  ASSERT_EQ(0, std::system(("gzip -c " + shell_quote(fixture_path("y_defaults.asc")) +
-                            " > ./-work.asc.gz").c_str()));
-  listmode_input in;
-  ASSERT_TRUE(open_listmode_input("-work", 2, in));
-  listmode_reader r(in.fp);
-  r.skip_lines(kListmodeHeaderLines);
   int n = 0;
-  while (r.next_line()) ++n;
-  close_listmode_input(in);
-  fs::current_path(cwd);
+  {
+    const working_dir in_dir(dir);
+    ASSERT_EQ(0, std::system(("gzip -c " + shell_quote(fixture_path("y_defaults.asc")) +
+                              " > ./-work.asc.gz").c_str()));
+    listmode_input in;
+    ASSERT_TRUE(open_listmode_input("-work", 2, in));
+    listmode_reader r(in.fp);
+    r.skip_lines(kListmodeHeaderLines);
+    while (r.next_line()) ++n;
+    close_listmode_input(in);
+  }
   EXPECT_EQ(3, n);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,16 +30,15 @@ namespace {
 const char* const kCopyCommand = "cp -t printed";
 
 struct ListmodeWindowTest : MainWindowTest {
-  fs::path dir, cwd;
+  temp_dir tmp{"kolvar-listmode-gui"};
+  fs::path dir = tmp.path;
+  std::optional<working_dir> cwd;
   void SetUp() override {
     MainWindowTest::SetUp();
     rirerav_initialize_root(nullptr, nullptr);
     HDELET(0);
-    dir = fs::temp_directory_path() / ("kolvar-listmode-gui-" + std::to_string(getpid()));
-    fs::remove_all(dir);
     fs::create_directories(dir / "printed");
-    cwd = fs::current_path();
-    fs::current_path(dir);
+    cwd.emplace(dir);
     KOLVAR_filename = "work";
     rirerav.plot.lprcmd = kCopyCommand;
   }
@@ -46,8 +46,7 @@ struct ListmodeWindowTest : MainWindowTest {
     close_plot_window();
     pump();
     MainWindowTest::TearDown();
-    fs::current_path(cwd);
-    fs::remove_all(dir);
+    cwd.reset();
   }
 
   void use_fixture(const std::string& name) {
@@ -265,11 +264,9 @@ TEST_F(ListmodeWindowTest, print_writes_postscript_and_runs_the_print_command) {
   const std::string gs = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " +
                          shell_quote(printed()) + " >/dev/null 2>&1";
   EXPECT_EQ(0, std::system(gs.c_str()));
-  std::ifstream ps(printed());
-  std::stringstream s;
-  s << ps.rdbuf();
-  EXPECT_EQ(0u, s.str().rfind("%!PS", 0));
-  EXPECT_NE(std::string::npos, s.str().find("%%EOF"));
+  const std::string ps = read_file(printed());
+  EXPECT_EQ(0u, ps.rfind("%!PS", 0));
+  EXPECT_NE(std::string::npos, ps.find("%%EOF"));
   // On the screen: the total and the seven fragments, as "plot" draws them.
   expect_listmode_golden("plot_1d.txt", picture());
   EXPECT_EQ(2, h(10000)->entries);

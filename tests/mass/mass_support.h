@@ -2,50 +2,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "nucdata/mass.h"
+#include "support/files.h"
 
-inline std::string shared_dir() {
-  const char* s = std::getenv("KOLVAR_SHARED_DIR");
-  return s ? s : "../shared";
-}
-inline std::string source_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return s ? s : ".";
-}
-inline std::string fixture(const std::string& name) { return source_dir() + "/tests/mass/" + name; }
-
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+inline std::string fixture(const std::string& name) { return (test_area_dir("mass") / name).string(); }
 
 // A scratch directory, removed with its files at the end of the test.
 struct scratch_dir {
-  std::string path;
-  scratch_dir() {
-    char tmpl[] = "/tmp/kolvar-mass-XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    path = p ? p : "/tmp";
-  }
-  ~scratch_dir() {
-    const std::string cmd = "rm -rf '" + path + "'";
-    if (path.rfind("/tmp/kolvar-mass-", 0) == 0) (void)std::system(cmd.c_str());
-  }
+  temp_dir tmp{"kolvar-mass"};
+  std::string path = tmp.path.string();
   // Directory text as start-up forms it: ends in "/".
   std::string dir() const { return path + "/"; }
   std::string file(const std::string& name, const std::string& text) const {

@@ -80,7 +80,7 @@ TEST_F(Ame2003, TabulatedNucleiComeFromTheTable) {
 
 TEST_F(Ame2003, RealFileLoadsEveryNuclideLine) {
   diagnostics diag;
-  const audi_table t = read_audi_text(slurp(shared_dir() + "/data/MASS_EXP.MAS03"), diag);
+  const audi_table t = read_audi_text(read_file(shared_dir() + "/data/MASS_EXP.MAS03"), diag);
   EXPECT_EQ(t.nuclides, 3179);
   EXPECT_TRUE(diag.empty()) << diag.front();
 }
@@ -222,7 +222,7 @@ TEST_F(MassTables, BadAmeLinesLoadOnlyWhatIsValid) {
 TEST_F(MassTables, HeaderLinesAreSkippedAndNuclideLinesLoaded) {
   // The fixture holds the file's whole header and 28 nuclide lines.
   diagnostics diag;
-  const audi_table t = read_audi_text(slurp(fixture("y_ame_excerpt.mas")), diag);
+  const audi_table t = read_audi_text(read_file(fixture("y_ame_excerpt.mas")), diag);
   EXPECT_EQ(t.nuclides, 28);
   EXPECT_TRUE(diag.empty());
 }
@@ -366,7 +366,7 @@ TEST_F(MassTables, LoadingPrefersAme2003) {
 // ----------------------------------------------------------- golden --
 
 std::string dump_fixture(const std::string& name) {
-  const std::string text = slurp(fixture(name));
+  const std::string text = read_file(fixture(name));
   diagnostics diag;
   std::string out;
   if (name.find(".mas") != std::string::npos)
@@ -381,7 +381,7 @@ std::string dump_fixture(const std::string& name) {
 TEST(MassGolden, FixtureDumps) {
   const char* const fixtures[] = {"y_ame_excerpt.mas", "n_ame_garbled.mas", "y_masswbn.txt",
                                   "n_masswbn_out_of_order.txt", "n_masswbn_incomplete.txt"};
-  const bool regenerate = std::getenv("KOLVAR_REGENERATE") != nullptr;
+  const bool regenerate = regenerate_golden();
   for (const char* name : fixtures) {
     SCOPED_TRACE(name);
     const std::string got = dump_fixture(name);
@@ -390,14 +390,8 @@ TEST(MassGolden, FixtureDumps) {
       write_file(golden, got);
       continue;
     }
-    const std::string want = slurp(golden);
-    if (got != want) {
-      const std::string tmp = "/tmp/kolvar-mass-golden.txt";
-      write_file(tmp, got);
-      const std::string cmd = "diff -u '" + golden + "' " + tmp;
-      (void)std::system(cmd.c_str());
-    }
-    EXPECT_EQ(got, want);
+    const std::string want = read_file(golden);
+    EXPECT_EQ(got, want) << golden_diff(golden, got);
   }
 }
 

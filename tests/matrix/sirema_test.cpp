@@ -2,52 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "nucdata/matrix_index.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string fixture_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return std::string(s ? s : ".") + "/tests/matrix/";
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Runs diff -u between expected and actual text for a readable failure.
-std::string diff_u(const std::string& expected, const std::string& actual) {
-  const std::string a = "/tmp/kolvar-matrix-expected." + std::to_string(getpid());
-  const std::string b = "/tmp/kolvar-matrix-actual." + std::to_string(getpid());
-  std::ofstream(a) << expected;
-  std::ofstream(b) << actual;
-  std::string out;
-  if (FILE* p = popen(("diff -u '" + a + "' '" + b + "'").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  std::remove(a.c_str());
-  std::remove(b.c_str());
-  return out;
-}
+std::string fixture_dir() { return test_area_dir("matrix").string() + "/"; }
 
 double at(const matrix_read& r, int row, const std::vector<int>& factors) {
   return r.map->d_simatrix[row].at(monomial_index(factors));
@@ -57,7 +24,7 @@ double at(const matrix_read& r, int row, const std::vector<int>& factors) {
 
 TEST(MatrixFixtures, EveryFixtureMatchesItsGolden) {
   const std::string dir = fixture_dir();
-  const bool regenerate = std::getenv("KOLVAR_REGENERATE") != nullptr;
+  const bool regenerate = regenerate_golden();
   int count = 0;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
@@ -78,12 +45,12 @@ TEST(MatrixFixtures, EveryFixtureMatchesItsGolden) {
       dump.replace(at, dir.size(), "$DIR/");
     const fs::path golden = fs::path(dir) / "golden" / (name + ".txt");
     if (regenerate) {
-      std::ofstream(golden, std::ios::binary) << dump;
+      write_file(golden, dump);
       continue;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden << " missing; run with KOLVAR_REGENERATE=1";
-    const std::string expected = slurp(golden);
-    EXPECT_EQ(expected, dump) << name << "\n" << diff_u(expected, dump);
+    const std::string expected = read_file(golden);
+    EXPECT_EQ(expected, dump) << name << "\n" << golden_diff(golden, dump);
   }
   EXPECT_GE(count, 30);
 }
@@ -277,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, MatrixAllocation, ::testing::ValuesIn(kAllocCase
 // --- orders ---------------------------------------------------------------
 
 TEST(MatrixOrders, SizesFollowTheOrder) {
-  const std::string text = slurp(fixture_dir() + "y_transport_first");
+  const std::string text = read_file(fixture_dir() + "y_transport_first");
   for (auto [order, size] : std::vector<std::pair<int, int>>{{1, 83}, {3, 83}, {4, 209}, {5, 461}}) {
     const matrix_read r = read_matrix_text(text, order, "t");
     ASSERT_EQ(r.result, SIREMA_OK) << order;
@@ -287,17 +254,17 @@ TEST(MatrixOrders, SizesFollowTheOrder) {
 }
 
 TEST(MatrixOrders, GicoOrderFourReadsLinesBeyondThird) {
-  std::string text = slurp(fixture_dir() + "y_gico");
+  std::string text = read_file(fixture_dir() + "y_gico");
   for (int i = 84; i <= 209; ++i) text += "      term  0.0 0.0 0.0 0.0 " + std::string(i == 100 ? "3" : "0") + "\n";
   const matrix_read r = read_matrix_text(text, 4, "g");
   ASSERT_EQ(r.result, SIREMA_OK);
   // Line 100 maps to monomial 100 and is converted like it.
   EXPECT_DOUBLE_EQ(r.map->d_simatrix[CT + 1][100], 3.0 * f(CT + 1) / f(100));
-  EXPECT_EQ(read_matrix_text(slurp(fixture_dir() + "y_gico"), 4, "g").result, SIREMA_READ_ERROR);
+  EXPECT_EQ(read_matrix_text(read_file(fixture_dir() + "y_gico"), 4, "g").result, SIREMA_READ_ERROR);
 }
 
 TEST(MatrixOrders, TesnaGivesOnlyFirstOrderWhateverTheOrder) {
-  const matrix_read r = read_matrix_text(slurp(fixture_dir() + "y_tesna"), 5, "t");
+  const matrix_read r = read_matrix_text(read_file(fixture_dir() + "y_tesna"), 5, "t");
   ASSERT_EQ(r.result, SIREMA_OK);
   for (int i = 1; i <= 6; ++i)
     for (int j = 7; j <= 461; ++j) EXPECT_EQ(r.map->d_simatrix[i][j], 0.0);

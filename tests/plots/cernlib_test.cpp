@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "plots/histo/cernlib.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string fixture(const std::string& name) {
-  const char* s = std::getenv("KOLVAR_SHARED_DIR");
-  return (fs::path(s ? s : "../shared") / "fixtures" / "hbook" / name).string();
+  return (fs::path(shared_dir()) / "fixtures" / "hbook" / name).string();
 }
 
 struct fake_screen : graphics_screen {

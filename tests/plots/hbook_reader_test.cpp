@@ -13,15 +13,13 @@
 
 #include "plots/histo/hbook_reader.h"
 #include "plots/histo/histogram.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fixture_dir() {
-  const char* s = std::getenv("KOLVAR_SHARED_DIR");
-  return fs::path(s ? s : "../shared") / "fixtures" / "hbook";
-}
+fs::path fixture_dir() { return fs::path(shared_dir()) / "fixtures" / "hbook"; }
 
 struct id_block {
   int id = 0;
@@ -245,8 +243,8 @@ TEST(hbook_reader, keys_in_file_order) {
 }
 
 std::vector<unsigned char> bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = read_file(p);
+  return {bytes.begin(), bytes.end()};
 }
 
 // Damaged files: whatever can be read is returned, the rest reported, and
@@ -304,8 +302,7 @@ namespace {
 // record length is found from the directory, as RZ finds it. It holds id 42
 // "seed lrec64", 4 bins from -2 to 2, 7 entries.
 TEST(hbook_reader, record_length_found_from_the_directory) {
-  const char* src = std::getenv("KOLVAR_SOURCE_DIR");
-  hbook_file f = read_hbook_file((fs::path(src ? src : ".") / "tests/plots/y_lrec64.hbk").string());
+  hbook_file f = read_hbook_file((test_area_dir("plots") / "y_lrec64.hbk").string());
   EXPECT_TRUE(f.diagnostics.empty());
   ASSERT_EQ(1u, f.objects.size());
   const histogram& h = f.objects[0].hist;
@@ -328,8 +325,7 @@ namespace {
 // Files the fuzzer once found harmful; each must be read without harm and
 // reported.
 TEST(hbook_reader, refused_files) {
-  const char* src = std::getenv("KOLVAR_SOURCE_DIR");
-  fs::path dir = fs::path(src ? src : ".") / "tests/plots";
+  fs::path dir = test_area_dir("plots");
   int seen = 0;
   for (const auto& e : fs::directory_iterator(dir)) {
     std::string name = e.path().filename().string();

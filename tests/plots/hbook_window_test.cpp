@@ -19,19 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 struct HbookWindowTest : MainWindowTest {
-  fs::path dir;
+  temp_dir tmp{"kolvar-hbook"};
+  fs::path dir = tmp.path;
   void SetUp() override {
     MainWindowTest::SetUp();
     rirerav_initialize_root(nullptr, nullptr);
-    dir = fs::temp_directory_path() / ("kolvar-hbook-" + std::to_string(getpid()));
-    fs::create_directories(dir);
     KOLVAR_filename = (dir / "work").string();
   }
   void TearDown() override {
     close_plot_window();
     pump();
     MainWindowTest::TearDown();
-    fs::remove_all(dir);
   }
   std::string hbk() const { return KOLVAR_filename + ".hbk"; }
   void use_fixture(const std::string& name) {

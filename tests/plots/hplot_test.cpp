@@ -121,37 +121,21 @@ TEST(draw, replay_scales_to_the_target) {
   EXPECT_EQ((std::vector<double>{20, 5, 100, 50}), b.ops[1].v);
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Ghostscript renders the file without complaint.
 void expect_renders(const fs::path& ps) {
   std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + ps.string() +
                     "' > '" + ps.string() + ".log' 2>&1";
   int rc = std::system(cmd.c_str());
-  std::string log = slurp(ps.string() + ".log");
+  std::string log = read_file(ps.string() + ".log");
   EXPECT_EQ(0, rc) << log;
   EXPECT_EQ(std::string::npos, log.find("Error")) << log;
 }
 
-fs::path temp_dir() {
-  return fs::temp_directory_path() / ("kolvar-plots-" + std::to_string(getpid()));
-}
-
-fs::path temp_file(const std::string& name) {
-  fs::create_directories(temp_dir());
-  return temp_dir() / name;
-}
-
 // The files live as long as the test program.
-struct remove_temp_dir : ::testing::Environment {
-  void TearDown() override { fs::remove_all(temp_dir()); }
-};
-const auto* const cleanup = ::testing::AddGlobalTestEnvironment(new remove_temp_dir);
+fs::path temp_file(const std::string& name) {
+  static const temp_dir dir("kolvar-plots");
+  return dir.path / name;
+}
 
 // The print sequence: unit, workstation, the plot with seven overlays, and the
 // file complete once the unit is closed.
@@ -175,7 +159,7 @@ TEST(postscript, printed_picture_renders) {
   ICLWK(5);
   for_close_(&unit);
   IGTERM();
-  std::string text = slurp(ps);
+  std::string text = read_file(ps);
   ASSERT_EQ(0u, text.rfind("%!PS", 0));
   EXPECT_NE(std::string::npos, text.find("%%EOF"));
   EXPECT_NE(std::string::npos, text.find("%%Pages: 1"));
@@ -199,7 +183,7 @@ TEST(postscript, closing_the_unit_completes_the_file) {
   HPLOT(100, " ", " ", 0);
   HPLOT(101, " ", " ", 0);  // a second picture is a second page
   for_close_(&unit);
-  std::string text = slurp(ps);
+  std::string text = read_file(ps);
   EXPECT_NE(std::string::npos, text.find("%%Pages: 2"));
   expect_renders(ps);
   EXPECT_TRUE(histo().workstations.empty());

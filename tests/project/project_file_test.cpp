@@ -14,25 +14,9 @@
 #include <sstream>
 
 #include "app/core/project_file.h"
+#include "support/files.h"
 
 namespace {
-
-std::string source_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return s ? s : ".";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 section_array fresh_sections() {
   section_array s;
@@ -45,17 +29,6 @@ row_cells full_row(std::vector<std::string> cells) {
   cells.resize(kColumns, " ");
   return make_row(cells);
 }
-
-// A private directory for one test's files.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/kolvar-project-XXXXXX";
-    path = mkdtemp(t);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 }  // namespace
 
@@ -312,10 +285,10 @@ TEST(ProjectFile, LineLimit) {
 }
 
 TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
-  TempDir d;
+  temp_dir d{"kolvar-project"};
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "drift\t" + std::to_string(i) + "\t\n";
-  spit(d.file("big.zub"), text);
+  write_file(d.file("big.zub"), text);
   std::string read;
   bool error = true;
   ASSERT_TRUE(read_project_file(d.file("big.zub"), read, error));
@@ -327,7 +300,7 @@ TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
   // A file of exactly 2048 lines is read whole and says nothing.
   text.clear();
   for (int i = 0; i < 2048; ++i) text += "drift\t\n";
-  spit(d.file("fits.zub"), text);
+  write_file(d.file("fits.zub"), text);
   ASSERT_TRUE(read_project_file(d.file("fits.zub"), read, error));
   EXPECT_EQ(read, text);
   EXPECT_FALSE(read_project_text(read, fresh_sections()).rest_not_read);
@@ -338,7 +311,7 @@ TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
 // ---- golden dumps of the fixtures ----
 
 TEST(ProjectFile, Fixtures) {
-  const std::string dir = source_dir() + "/tests/project/";
+  const std::string dir = test_area_dir("project").string() + "/";
   std::vector<std::string> names;
   if (DIR* dp = opendir(dir.c_str())) {
     while (dirent* e = readdir(dp)) {
@@ -351,7 +324,7 @@ TEST(ProjectFile, Fixtures) {
   }
   std::sort(names.begin(), names.end());
   ASSERT_GE(names.size(), 8u);
-  const bool regenerate = std::getenv("KOLVAR_REGENERATE") != nullptr;
+  const bool regenerate = regenerate_golden();
   for (const auto& n : names) {
     std::string text;
     bool error = false;
@@ -364,14 +337,10 @@ TEST(ProjectFile, Fixtures) {
       EXPECT_FALSE(p.diagnostics.empty()) << n;
     const std::string dump = dump_project(p);
     const std::string golden = dir + n + ".golden";
-    if (regenerate) spit(golden, dump);
-    if (slurp(golden) != dump) {
-      const std::string actual = "/tmp/kolvar-" + n + ".actual";
-      spit(actual, dump);
-      const std::string diff = "diff -u '" + golden + "' '" + actual + "'";
-      std::system(diff.c_str());
-      ADD_FAILURE() << n << ": dump differs from " << golden << " (KOLVAR_REGENERATE=1 rewrites it)";
-    }
+    if (regenerate) write_file(golden, dump);
+    if (read_file(golden) != dump)
+      ADD_FAILURE() << n << ": dump differs from " << golden << " (KOLVAR_REGENERATE=1 rewrites it)\n"
+                    << golden_diff(golden, dump);
     // Whatever was read saves and reads back to the same file text, as long
     // as no saved line is longer than a piece.
     memory_table t;
@@ -393,11 +362,11 @@ TEST(ProjectFile, Fixtures) {
 // ---- saving ----
 
 TEST(ProjectFile, SaveWritesTheTextAndKeepsNoTemporaryFile) {
-  TempDir d;
+  temp_dir d{"kolvar-project"};
   const std::string f = d.file("p.zub");
   save_result r = save_project_file(f, "one\n");
   EXPECT_EQ(r.status, save_status::ok);
-  EXPECT_EQ(slurp(f), "one\n");
+  EXPECT_EQ(read_file(f), "one\n");
   struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   const mode_t mask = umask(0);
@@ -407,7 +376,7 @@ TEST(ProjectFile, SaveWritesTheTextAndKeepsNoTemporaryFile) {
   chmod(f.c_str(), 0640);
   r = save_project_file(f, "two\n");
   EXPECT_EQ(r.status, save_status::ok);
-  EXPECT_EQ(slurp(f), "two\n");
+  EXPECT_EQ(read_file(f), "two\n");
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // permissions kept
 
@@ -420,18 +389,18 @@ TEST(ProjectFile, SaveWritesTheTextAndKeepsNoTemporaryFile) {
 }
 
 TEST(ProjectFile, SaveFollowsASymbolicLink) {
-  TempDir d;
-  spit(d.file("real.zub"), "old\n");
+  temp_dir d{"kolvar-project"};
+  write_file(d.file("real.zub"), "old\n");
   ASSERT_EQ(symlink("real.zub", d.file("link.zub").c_str()), 0);
   EXPECT_EQ(save_project_file(d.file("link.zub"), "new\n").status, save_status::ok);
-  EXPECT_EQ(slurp(d.file("real.zub")), "new\n");
+  EXPECT_EQ(read_file(d.file("real.zub")), "new\n");
   struct stat st {};
   ASSERT_EQ(lstat(d.file("link.zub").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST(ProjectFile, SaveThatCannotOpenWritesNothing) {
-  TempDir d;
+  temp_dir d{"kolvar-project"};
   EXPECT_EQ(save_project_file(d.file("no/such/dir.zub"), "x").status, save_status::cannot_open);
   mkdir(d.file("adir").c_str(), 0755);
   const save_result r = save_project_file(d.file("adir"), "x");
@@ -442,9 +411,9 @@ TEST(ProjectFile, SaveThatCannotOpenWritesNothing) {
 // A write that fails half way (here: the file size limit, as a full disk
 // would) leaves the old file as it was and no temporary file behind.
 TEST(ProjectFile, FailedWriteKeepsTheOldFile) {
-  TempDir d;
+  temp_dir d{"kolvar-project"};
   const std::string f = d.file("keep.zub");
-  spit(f, "the user's previous project\n");
+  write_file(f, "the user's previous project\n");
   const std::string big(1 << 20, 'x');
 
   auto old_handler = signal(SIGXFSZ, SIG_IGN);
@@ -459,7 +428,7 @@ TEST(ProjectFile, FailedWriteKeepsTheOldFile) {
 
   EXPECT_EQ(r.status, save_status::cannot_write);
   EXPECT_EQ(r.error, EFBIG);
-  EXPECT_EQ(slurp(f), "the user's previous project\n");
+  EXPECT_EQ(read_file(f), "the user's previous project\n");
   DIR* dp = opendir(d.path.c_str());
   std::vector<std::string> left;
   while (dirent* e = readdir(dp)) left.push_back(e->d_name);

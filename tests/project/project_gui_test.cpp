@@ -21,25 +21,8 @@ namespace {
 
 // The choosers record chosen files in the user's recently-used list: keep
 // that list in a directory of the test's own, set before GTK reads it.
-char data_home[] = "/tmp/kolvar-gui-data-XXXXXX";
-[[maybe_unused]] const bool private_data_home = [] {
-  if (!mkdtemp(data_home)) return false;
-  setenv("XDG_DATA_HOME", data_home, 1);
-  std::atexit([] { std::system((std::string("rm -rf '") + data_home + "'").c_str()); });
-  return true;
-}();
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+const temp_dir data_home{"kolvar-gui-data"};
+[[maybe_unused]] const bool private_data_home = setenv("XDG_DATA_HOME", data_home.path.c_str(), 1) == 0;
 
 std::string chosen(GtkWidget* c) { return chosen_file_name(c); }
 
@@ -122,18 +105,8 @@ gint answer_chooser(GtkWidget* c) {
   return answer.response;
 }
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/kolvar-gui-project-XXXXXX";
-    path = mkdtemp(t);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 struct ProjectGuiTest : MainWindowTest {
-  TempDir dir;
+  temp_dir dir{"kolvar-gui-project"};
   void SetUp() override {
     MainWindowTest::SetUp();
     answer = chooser_answer{};
@@ -199,7 +172,7 @@ TEST_F(ProjectGuiTest, SaveToANewFileWritesAtOnce) {
   EXPECT_EQ(answer.filter, "*.zub");
   EXPECT_EQ(answer.buttons, (std::vector<std::string>{"gtk-cancel", "gtk-save"}));
   EXPECT_EQ(rirerav.dialog_window, nullptr);
-  EXPECT_EQ(slurp(f), project_text(sections_now(), element_list()));
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
   EXPECT_EQ(log_text(), "save to " + f + "\n");
   EXPECT_EQ(KOLVAR_default_inputfile, f);
   // The next Save proposes that name.
@@ -218,24 +191,24 @@ TEST_F(ProjectGuiTest, SaveProposesTheDefaultNameInTheWorkingDirectory) {
 
 TEST_F(ProjectGuiTest, SaveOverAnExistingFileAsksFirst) {
   const std::string f = dir.file("old.zub");
-  spit(f, "previous\n");
+  write_file(f, "previous\n");
   save_as(f);
   EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?");
   EXPECT_TRUE(press_dialog_button("No"));
   EXPECT_EQ(dialog_text(), "canceled");
-  EXPECT_EQ(slurp(f), "previous\n");
+  EXPECT_EQ(read_file(f), "previous\n");
   EXPECT_EQ(log_text(), "");
 
   save_as(f);
   EXPECT_TRUE(press_dialog_button("Yes"));
   EXPECT_EQ(rirerav.dialog_window, nullptr);
-  EXPECT_EQ(slurp(f), project_text(sections_now(), element_list()));
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
   EXPECT_EQ(log_text(), "save to " + f + "\n");
 }
 
 TEST_F(ProjectGuiTest, AnOldQuestionSavesUnderItsOwnName) {
   const std::string a = dir.file("a.zub"), b = dir.file("b.zub");
-  spit(a, "A\n");
+  write_file(a, "A\n");
   save_as(a);
   GtkWidget* question = rirerav.dialog_window;
   ASSERT_NE(question, nullptr);
@@ -243,8 +216,8 @@ TEST_F(ProjectGuiTest, AnOldQuestionSavesUnderItsOwnName) {
   save_as(b);
   EXPECT_EQ(rirerav.dialog_window, question);
   EXPECT_TRUE(press_dialog_button("Yes"));
-  EXPECT_NE(slurp(a), "A\n");
-  EXPECT_EQ(slurp(a), slurp(b));
+  EXPECT_NE(read_file(a), "A\n");
+  EXPECT_EQ(read_file(a), read_file(b));
 }
 
 TEST_F(ProjectGuiTest, SaveCanceled) {
@@ -272,7 +245,7 @@ TEST_F(ProjectGuiTest, SaveThatCannotOpenOnlyLogs) {
 TEST_F(ProjectGuiTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   for (int i = 0; i < 200; ++i) add_row({"drift", "d" + std::to_string(i), "10.000000", "yes"});
   const std::string f = dir.file("keep.zub");
-  spit(f, "previous\n");
+  write_file(f, "previous\n");
   save_as(f);
   auto old_handler = signal(SIGXFSZ, SIG_IGN);
   rlimit old_limit{};
@@ -287,7 +260,7 @@ TEST_F(ProjectGuiTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   const std::string msg = "RIRERAV: save:cannot write file: " + f + ": File too large\n";
   EXPECT_EQ(log_text(), "save to " + f + "\n" + msg);
   EXPECT_EQ(dialog_text(), msg);
-  EXPECT_EQ(slurp(f), "previous\n");
+  EXPECT_EQ(read_file(f), "previous\n");
 }
 
 TEST_F(ProjectGuiTest, OpenCanceledChangesNothing) {
@@ -307,7 +280,7 @@ TEST_F(ProjectGuiTest, OpenAFileThatCannotBeOpened) {
   add_row({"beam", "b", "0", "yes"});
   rirerav.field[3].name = "mine";
   const std::string f = dir.file("gone.zub");
-  spit(f, "x\n");
+  write_file(f, "x\n");
   answer.file = f;
   // The chooser saw the file; it is gone when Open reads it.
   file_chooser_hook = [](GtkWidget* c) {
@@ -397,7 +370,7 @@ TEST_F(ProjectGuiTest, AFileWithoutElementLinesLeavesTheListEmpty) {
   add_row({"beam", "b", "0", "yes"});
   rirerav.field[2].a = 5;
   const std::string f = dir.file("sections.zub");
-  spit(f, "section-name\tfirst\t\n");
+  write_file(f, "section-name\tfirst\t\n");
   open(f);
   EXPECT_EQ(element_list().size(), 0);
   EXPECT_EQ(selected_row(), -1);
@@ -412,7 +385,7 @@ TEST_F(ProjectGuiTest, OpenRefreshesAnOpenSectionWindow) {
   open_section_window(nullptr);
   pump();
   const std::string f = dir.file("s.zub");
-  spit(f, "section\t1\t1\t1\t2.5\t\nsection-name\tA0\t\nKOLVAR\tt\t\n");
+  write_file(f, "section\t1\t1\t1\t2.5\t\nsection-name\tA0\t\nKOLVAR\tt\t\n");
   open(f);
   EXPECT_EQ(widget_label(rirerav.field[0].button), "A0");
   EXPECT_EQ(widget_label(rirerav.field[1].button), "section01");
@@ -423,7 +396,7 @@ TEST_F(ProjectGuiTest, LinesBeyondTheLimitAreNotReadAndTheLogSaysSo) {
   std::string text = "section\t\nsection-name\t\n";
   for (int i = 0; i < 2048; ++i) text += "drift\td" + std::to_string(i) + "\t\n";
   const std::string f = dir.file("long.zub");
-  spit(f, text);
+  write_file(f, text);
   open(f);
   EXPECT_EQ(element_row_count(element_list()), 2046);
   EXPECT_EQ(cell(2045, 1), "d2045");
@@ -433,7 +406,7 @@ TEST_F(ProjectGuiTest, LinesBeyondTheLimitAreNotReadAndTheLogSaysSo) {
 
 TEST_F(ProjectGuiTest, ABlankLineBecomesARowWhoseKeywordIsALineBreak) {
   const std::string f = dir.file("blank.zub");
-  spit(f, "KOLVAR\tt\t\n\nbeam\tb\t\n");
+  write_file(f, "KOLVAR\tt\t\n\nbeam\tb\t\n");
   open(f);
   ASSERT_EQ(element_row_count(element_list()), 3);
   EXPECT_EQ(cell(1, 0), "\n");
@@ -530,7 +503,7 @@ TEST_F(ProjectGuiTest, NamesThatAreNoUtf8ShowWithoutWarnings) {
   open_section_window(nullptr);
   pump();
   const std::string f = dir.file("bytes.zub");
-  spit(f, "section-name\t\xff\xfe name\t\nKOLVAR\t\xe9t\xe9\t\n");
+  write_file(f, "section-name\t\xff\xfe name\t\nKOLVAR\t\xe9t\xe9\t\n");
   open(f);
   EXPECT_EQ(rirerav.field[0].name, "\xff\xfe name");
   EXPECT_TRUE(g_utf8_validate(widget_label(rirerav.field[0].button).c_str(), -1, nullptr));

@@ -12,19 +12,11 @@
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "nucdata/mass.h"
+#include "support/files.h"
 
 // Runs the main loop until nothing is pending.
 inline void pump() {
   for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
-}
-
-inline std::string shared_dir() {
-  const char* s = std::getenv("KOLVAR_SHARED_DIR");
-  return s ? s : "../shared";
-}
-inline std::string source_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return s ? s : ".";
 }
 
 // All descendants of a widget, depth first (menus attached to items included).
@@ -84,9 +76,9 @@ inline bool press_dialog_button(const std::string& label) {
   return true;
 }
 
-// The whole text of the log pane.
-inline std::string log_text() {
-  GtkTextBuffer* buf = gtk_text_view_get_buffer(GTK_TEXT_VIEW(rirerav.log));
+// The whole text of a text view.
+inline std::string text_view_text(GtkWidget* view) {
+  GtkTextBuffer* buf = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   GtkTextIter a, b;
   gtk_text_buffer_get_bounds(buf, &a, &b);
   gchar* t = gtk_text_buffer_get_text(buf, &a, &b, FALSE);
@@ -94,6 +86,9 @@ inline std::string log_text() {
   g_free(t);
   return r;
 }
+
+// The whole text of the log pane.
+inline std::string log_text() { return text_view_text(rirerav.log); }
 
 // Builds the main window as start-up does (data directory: the shared one).
 inline void build_main_window() {

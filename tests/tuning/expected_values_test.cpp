@@ -35,7 +35,7 @@ TEST(ExpectedValues, FixturesMatchTheirGoldenDumps) {
   ASSERT_GE(files.size(), 10u);
   for (const auto& p : files) {
     SCOPED_TRACE(p.filename().string());
-    const std::string text = read_bytes(p);
+    const std::string text = read_file(p);
     expect_tuning_golden(p.stem().string() + ".golden", dump_expected_values(text));
 
     // y_ files set at least one section, n_ files none.

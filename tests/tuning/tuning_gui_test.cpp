@@ -125,8 +125,8 @@ TEST_F(TuneTest, SetsTheSectionsFromTheExpectedValues) {
   EXPECT_EQ(rirerav.cpid, 0);
   EXPECT_TRUE(has(log_text(), "Please don't change field values.\nKOLVAR finished successfully\n")) << log_text();
 
-  const std::string in = read_text_file("received.in");
-  EXPECT_EQ(in, read_text_file("work.in"));
+  const std::string in = read_file("received.in");
+  EXPECT_EQ(in, read_file("work.in"));
   EXPECT_EQ(in.substr(0, 44), "*KOLVAR: tune\nOPTION LISTMODE none\nBEAM \" \"\n");
   EXPECT_TRUE(has(in, "EXPECTED-VALUES 00\nTARGET \" \"\n")) << in;
   EXPECT_TRUE(has(in, "EXPECTED-VALUES 01\nMATTER \" \"\n")) << in;
@@ -250,7 +250,7 @@ TEST_F(TuneTest, ThirtyOneSectionsStillRun) {
   tune();
   EXPECT_TRUE(has(log_text(), "number of sections is greater than 30." + KOLVAR_EXE + " work\n")) << log_text();
   ASSERT_TRUE(wait_for([] { return has(log_text(), "KOLVAR finished successfully\n"); }));
-  const std::string in = read_text_file("received.in");
+  const std::string in = read_file("received.in");
   EXPECT_EQ(in.substr(in.size() - 4), "END\n");
 }
 

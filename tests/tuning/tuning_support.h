@@ -1,30 +1,15 @@
 // Fixtures and golden files of the tuning tests live in tests/tuning/.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/core/sections.h"
 #include "engine/core/expected_values.h"
+#include "support/files.h"
 
-inline std::filesystem::path tuning_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return std::filesystem::path(s ? s : ".") / "tests" / "tuning";
-}
-
-inline std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::filesystem::path tuning_dir() { return test_area_dir("tuning"); }
 
 // The 30 sections as start-up leaves them.
 inline section_array fresh_sections() {
@@ -71,19 +56,5 @@ inline std::string dump_expected_values(const std::string& text) {
 
 // The text must equal tests/tuning/<name>; KOLVAR_REGENERATE=1 writes it instead.
 inline void expect_tuning_golden(const std::string& name, const std::string& text) {
-  const auto path = tuning_dir() / name;
-  if (const char* r = std::getenv("KOLVAR_REGENERATE"); r && std::string(r) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden file " << path;
-  const std::string want = read_bytes(path);
-  if (want == text) return;
-  std::string got = (std::filesystem::temp_directory_path() / "kolvar-got-XXXXXX").string();
-  const int fd = mkstemp(got.data());
-  if (fd >= 0) close(fd);
-  std::ofstream(got, std::ios::binary) << text;
-  const std::string cmd = "diff -u '" + path.string() + "' '" + got + "'";
-  std::system(cmd.c_str());
-  ADD_FAILURE() << "output differs from " << path << " (diff above; got " << got << ")";
+  expect_golden_file(tuning_dir() / name, text);
 }

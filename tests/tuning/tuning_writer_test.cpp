@@ -40,7 +40,7 @@ tuned tune_rows(const std::string& rows_text) {
   r.rows = parse_row_fixture(rows_text);
   matrix_dirname = r.rows.dirname;
   r.w = write_tuning_input_file(r.rows.table, "work");
-  r.file = read_text_file("work.in");
+  r.file = read_file("work.in");
   return r;
 }
 
@@ -48,7 +48,7 @@ class TuningWriterGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TuningWriterGolden, MatchesGolden) {
   const std::string name = GetParam();
-  const tuned r = tune_rows(read_bytes(tuning_dir() / (name + ".rows")));
+  const tuned r = tune_rows(read_file(tuning_dir() / (name + ".rows")));
   expect_tuning_golden(name + ".golden", dump_tuning_write(r.w, r.rows.table, r.file));
 }
 
