@@ -50,7 +50,7 @@ const std::vector<std::string> kInsertLabels = {
     "primary beam", "rand", "randomize", "reaction target", "read", "reset", "save", "shift",
     "slit", "stop", "table", "target", "wedge"};
 
-int windows_titled(const char* title) {
+int toplevels_titled(const char* title) {
   int n = 0;
   GList* all = gtk_window_list_toplevels();
   for (GList* l = all; l; l = l->next) {
@@ -162,12 +162,12 @@ TEST_F(MainWindowTest, CommandWindowLayout) {
   // Opening it again leaves one; "close" closes it.
   open_button_window();
   pump();
-  EXPECT_EQ(windows_titled("RIRERAV command window"), 1);
+  EXPECT_EQ(toplevels_titled("RIRERAV command window"), 1);
   EXPECT_NE(rirerav.button_window, win);
   gtk_button_clicked(GTK_BUTTON(find_labelled(rirerav.button_window, GTK_TYPE_BUTTON, "close")));
   pump();
   EXPECT_EQ(rirerav.button_window, nullptr);
-  EXPECT_EQ(windows_titled("RIRERAV command window"), 0);
+  EXPECT_EQ(toplevels_titled("RIRERAV command window"), 0);
 }
 
 TEST_F(MainWindowTest, CommandWindowAndMenuShareTheList) {
@@ -207,11 +207,11 @@ TEST_F(MainWindowTest, AboutBoxShowsTheToolkitVersions) {
   EXPECT_EQ(labels(children(rows[4])), (std::vector<std::string>{"OK"}));
   about_program();
   pump();
-  EXPECT_EQ(windows_titled("about RIRERAV"), 1);
+  EXPECT_EQ(toplevels_titled("about RIRERAV"), 1);
   gtk_button_clicked(GTK_BUTTON(find_labelled(rirerav.about_window, GTK_TYPE_BUTTON, "OK")));
   pump();
   EXPECT_EQ(rirerav.about_window, nullptr);
-  EXPECT_EQ(windows_titled("about RIRERAV"), 0);
+  EXPECT_EQ(toplevels_titled("about RIRERAV"), 0);
 }
 
 TEST_F(MainWindowTest, ExitNoShowsCanceled) {

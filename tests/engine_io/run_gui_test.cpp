@@ -13,41 +13,14 @@
 #include "app/gui/element_list.h"
 #include "engine/gui/engine_run.h"
 #include "engine/gui/output_viewer.h"
-#include "engine_io/io_support.h"
-#include "engine_io/row_fixture.h"
-#include "support/gui_fixture.h"
+#include "engine_io/stand_in_engine.h"
 
 namespace {
-
-// Runs the main loop until pred holds (at most 60 s, so a broken run fails
-// instead of hanging).
-template <class P>
-bool wait_for(P pred) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  pump();
-  return true;
-}
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
   return n;
-}
-
-std::vector<GtkWidget*> windows_titled(const std::string& title) {
-  std::vector<GtkWidget*> r;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next) {
-    const char* t = gtk_window_get_title(GTK_WINDOW(l->data));
-    if (t && title == t && gtk_widget_get_visible(GTK_WIDGET(l->data))) r.push_back(GTK_WIDGET(l->data));
-  }
-  g_list_free(all);
-  return r;
 }
 
 std::string viewer_text(GtkWidget* window) {
@@ -58,35 +31,9 @@ std::string viewer_text(GtkWidget* window) {
   return "<no text view>";
 }
 
-const char* kFakeEnv[] = {"FAKE_ENGINE_COPY_IN", "FAKE_ENGINE_OUT", "FAKE_ENGINE_RESULTS",
-                          "FAKE_ENGINE_WAIT_FILE", "FAKE_ENGINE_STATUS", "FAKE_ENGINE_SIGNAL"};
-
-struct RunTest : MainWindowTest {
-  std::unique_ptr<work_dir> wd;
-  void SetUp() override {
-    wd = std::make_unique<work_dir>();
-    MainWindowTest::SetUp();
-    for (const char* v : kFakeEnv) unsetenv(v);
-    rirerav.pid = static_cast<int>(getpid());
-    KOLVAR_EXE = FAKE_ENGINE;
-    KOLVAR_filename = "work";
-    matrix_dirname.clear();
-  }
-  void TearDown() override {
-    // No child may outlive its test.
-    EXPECT_TRUE(wait_for([] { return rirerav.cpid == 0; }));
+struct RunTest : StandInEngineTest {
+  void close_windows() override {
     for (GtkWidget* w : windows_titled(KOLVAR_filename + ".out")) gtk_widget_destroy(w);
-    MainWindowTest::TearDown();
-    for (const char* v : kFakeEnv) unsetenv(v);
-    wd.reset();
-  }
-  // Replaces the list by the fixture's rows and sections.
-  void load_rows(const std::string& rows) {
-    row_fixture f = parse_row_fixture(rows);
-    row_table& t = element_list();
-    t.clear();
-    for (int r = 0; r < f.table.size(); ++r) t.insert_row(r, f.table.rows[static_cast<std::size_t>(r)]);
-    for (int i = 0; i < kSections; ++i) static_cast<section_data&>(rirerav.field[i]) = f.sections[static_cast<std::size_t>(i)];
   }
   void calculate() {
     button_execinputfile_clicked(rirerav.clist);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/gui/rirerav.h"
@@ -17,6 +19,32 @@
 // Runs the main loop until nothing is pending.
 inline void pump() {
   for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+}
+
+// Runs the main loop until pred holds (at most 60 s, so a broken run fails
+// instead of hanging).
+template <class P>
+bool wait_for(P pred) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  pump();
+  return true;
+}
+
+// The visible top-level windows with the title.
+inline std::vector<GtkWidget*> windows_titled(const std::string& title) {
+  std::vector<GtkWidget*> r;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    const char* t = gtk_window_get_title(GTK_WINDOW(l->data));
+    if (t && title == t && gtk_widget_get_visible(GTK_WIDGET(l->data))) r.push_back(GTK_WIDGET(l->data));
+  }
+  g_list_free(all);
+  return r;
 }
 
 // All descendants of a widget, depth first (menus attached to items included).

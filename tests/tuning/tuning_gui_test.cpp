@@ -11,45 +11,19 @@
 #include "app/gui/element_list.h"
 #include "app/gui/sections.h"
 #include "engine/gui/tuning.h"
-#include "engine_io/io_support.h"
-#include "engine_io/row_fixture.h"
-#include "support/gui_fixture.h"
+#include "engine_io/stand_in_engine.h"
 #include "tuning/tuning_support.h"
 
 namespace {
 
-template <class P>
-bool wait_for(P pred) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  pump();
-  return true;
-}
-
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
-int visible_windows_titled(const std::string& title) {
-  int n = 0;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next) {
-    const char* t = gtk_window_get_title(GTK_WINDOW(l->data));
-    n += t && title == t && gtk_widget_get_visible(GTK_WIDGET(l->data));
-  }
-  g_list_free(all);
-  return n;
-}
+int visible_windows_titled(const std::string& title) { return static_cast<int>(windows_titled(title).size()); }
 
 GdkColor background(int row) {
   GtkCListRow* r = static_cast<GtkCListRow*>(g_list_nth_data(GTK_CLIST(rirerav.clist)->row_list, row));
   return r->background;
 }
-
-const char* kFakeEnv[] = {"FAKE_ENGINE_COPY_IN", "FAKE_ENGINE_OUT", "FAKE_ENGINE_RESULTS",
-                          "FAKE_ENGINE_WAIT_FILE", "FAKE_ENGINE_STATUS", "FAKE_ENGINE_SIGNAL"};
 
 // Header, beam, two matrices, a target, a matrix, matter, a matrix: sections
 // 0, 0, 1, 2. A disabled matrix keeps its number.
@@ -58,32 +32,13 @@ const char* kRows =
     "row target 2=3\nrow matrix 4=q1.gios 10=-1\nrow matrix 3=no 10=9\nrow matter 12=500 25=250\n"
     "row matrix 4=q1.gios 10=-1\n";
 
-struct TuneTest : MainWindowTest {
-  std::unique_ptr<work_dir> wd;
-  void SetUp() override {
-    wd = std::make_unique<work_dir>();
-    MainWindowTest::SetUp();
-    for (const char* v : kFakeEnv) unsetenv(v);
-    rirerav.pid = static_cast<int>(getpid());
-    KOLVAR_EXE = FAKE_ENGINE;
-    KOLVAR_filename = "work";
-    matrix_dirname.clear();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(wait_for([] { return rirerav.cpid == 0; }));
+struct TuneTest : StandInEngineTest {
+  void close_windows() override {
     if (rirerav.section_window) gtk_widget_destroy(rirerav.section_window);
     close_field_window();
-    MainWindowTest::TearDown();
-    for (const char* v : kFakeEnv) unsetenv(v);
-    wd.reset();
   }
   void load_rows(const std::string& rows) {
-    row_fixture f = parse_row_fixture(rows);
-    row_table& t = element_list();
-    t.clear();
-    for (int r = 0; r < f.table.size(); ++r) t.insert_row(r, f.table.rows[static_cast<std::size_t>(r)]);
-    for (int i = 0; i < kSections; ++i)
-      static_cast<section_data&>(rirerav.field[i]) = f.sections[static_cast<std::size_t>(i)];
+    StandInEngineTest::load_rows(rows);
     check_inputfile_data();
     pump();
   }
