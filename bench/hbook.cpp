@@ -4,11 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/core/text_file.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/hbook_reader.h"
 
@@ -49,13 +48,11 @@ void bench_fills() {
 
 void bench_read(const std::string& dir, const char* name) {
   std::string path = dir + "/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<unsigned char> bytes;
+  if (!read_binary_file(path, bytes)) {
     std::printf("%s: not found\n", path.c_str());
     return;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
   const int rounds = 200;
   std::size_t objects = 0;
   auto t0 = std::chrono::steady_clock::now();

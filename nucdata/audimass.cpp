@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/core/text_file.h"
 #include "nucdata/mass.h"
 
 audi_table mass_audi;
@@ -135,7 +136,7 @@ audi_table read_audi_text(std::string_view text, diagnostics& diag) {
 int read_audi_table(const std::string& filename) {
   mass_audi = audi_table{};
   std::string text;
-  if (!read_mass_file(filename, text)) return -1;
+  if (!read_text_file(filename, text)) return -1;
   diagnostics diag;  // skipped lines are no error
   mass_audi = read_audi_text(text, diag);
   i_read_audi_table = 1;

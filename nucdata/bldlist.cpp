@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "app/core/text_file.h"
 #include "nucdata/mass.h"
 
 mass_list p_mass;
@@ -156,7 +157,7 @@ double masswbn_excess(const mass_list& list, int z, int a) {
 
 void bldlist(const std::string& c_file, mass_list* p_entry) {
   std::string text;
-  if (!read_mass_file(c_file, text)) {
+  if (!read_text_file(c_file, text)) {
     std::printf("file %s not found at BLDLIST\n", c_file.c_str());
     kolvar_abort(-51);
   }

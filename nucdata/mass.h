@@ -123,10 +123,6 @@ double simass(int z, int a);
 // the process has ended with -51.
 bool load_mass_tables(const std::string& data_dir);
 
-// Whole contents of a file opened for reading; false when it cannot be
-// opened (a read error ends the text early).
-bool read_mass_file(const std::string& path, std::string& text);
-
 // Canonical text of the tables, for golden tests and inspection.
 std::string dump_audi_table(const audi_table& t);
 std::string dump_masswbn(const masswbn_table& t);

@@ -5,17 +5,6 @@
 
 int i_sel_mass_table = 0;
 
-bool read_mass_file(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return false;
-  text.clear();
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return true;
-}
-
 double simass(int z, int a) {
   if (i_sel_mass_table == 1) {
     if (z == 6 && a == 12) return 12.0;  // the unit itself

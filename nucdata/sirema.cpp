@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/core/text_file.h"
 #include "app/core/tokenize.h"
 
 std::unique_ptr<s_matrix> p_matrix;
@@ -333,25 +334,15 @@ matrix_read read_matrix_file(const std::string& c_mem, const std::string& c_mafi
   if (!prepare(i_order, c_mem, r, blocks)) return r;
 
   std::string path = c_mafile + c_mem;
-  FILE* fp = std::fopen(path.c_str(), "r");
-  if (!fp) {
-    path += ".";
-    fp = std::fopen(path.c_str(), "r");
-  }
-  if (!fp) {
-    r.result = SIREMA_NOT_FOUND;
-    r.diagnostics.push_back(" error while allocating " + path);
-    return r;
-  }
   std::string text;
-  char chunk[65536];
-  while (text.size() < kMaxFileBytes) {
-    const std::size_t want = std::min(sizeof chunk, kMaxFileBytes - text.size());
-    const std::size_t got = std::fread(chunk, 1, want, fp);
-    text.append(chunk, got);
-    if (got < want) break;  // end of file or read error (a directory, say)
+  if (!read_text_file(path, text, kMaxFileBytes)) {
+    path += ".";
+    if (!read_text_file(path, text, kMaxFileBytes)) {
+      r.result = SIREMA_NOT_FOUND;
+      r.diagnostics.push_back(" error while allocating " + path);
+      return r;
+    }
   }
-  std::fclose(fp);
   r.result = parse(text, path, matrix_size(i_order), blocks, r);
   return r;
 }

@@ -1,8 +1,8 @@
 #include "engine/gui/output_viewer.h"
 
-#include <cstdio>
 #include <string>
 
+#include "app/core/text_file.h"
 #include "app/gui/widgets.h"
 
 void close_window(GtkWidget* widget, GtkWidget* entry) {
@@ -29,21 +29,13 @@ void show_outputfile(const char* filename) {
   gtk_box_pack_start(GTK_BOX(vbox), close, FALSE, FALSE, 0);
   g_signal_connect(G_OBJECT(close), "clicked", G_CALLBACK(close_window), window);
 
-  FILE* fp = std::fopen(filename, "r");
-  if (!fp) {
-    gtk_widget_destroy(window);
-    return;
-  }
   // The whole file first: a multi-byte character may straddle two blocks,
   // and the view takes only valid UTF-8 without NUL bytes.
   std::string text;
-  char block[1024];
-  for (;;) {
-    const std::size_t n = std::fread(block, 1, sizeof block, fp);
-    text.append(block, n);
-    if (n < sizeof block) break;
+  if (!read_text_file(filename, text)) {
+    gtk_widget_destroy(window);
+    return;
   }
-  std::fclose(fp);
   for (char& c : text)
     if (c == '\0') c = ' ';
   const std::string safe = utf8_safe(text);

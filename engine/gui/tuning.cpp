@@ -3,9 +3,7 @@
 // ends, the sections take the expected values that it printed.
 #include "engine/gui/tuning.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "app/core/text_file.h"
 #include "app/gui/commands.h"
 #include "app/gui/element_list.h"
 #include "app/gui/rirerav.h"
@@ -17,15 +15,6 @@
 #include "engine/gui/engine_run.h"
 
 namespace {
-
-bool read_whole_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
 
 // Stores the output's expected values in the sections; the open section
 // window shows each new Brho.
@@ -82,7 +71,7 @@ void tune_field_finished(int code) {
   } else {
     const std::string out_name = KOLVAR_filename + ".out";
     std::string text;
-    if (read_whole_file(out_name, text)) set_sections_from_output(out_name, text);
+    if (read_text_file(out_name, text)) set_sections_from_output(out_name, text);
     KOLVAR_log_output("KOLVAR finished successfully\n");
   }
   check_inputfile_data();

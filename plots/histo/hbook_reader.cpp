@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <unordered_map>
+
+#include "app/core/text_file.h"
 
 namespace {
 
@@ -503,14 +503,12 @@ hbook_file read_hbook(std::span<const unsigned char> bytes, const hbook_read_opt
 }
 
 hbook_file read_hbook_file(const std::string& path, const hbook_read_options& options) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<unsigned char> bytes;
+  if (!read_binary_file(path, bytes)) {
     hbook_file f;
     f.diagnostics.push_back("cannot open " + path);
     return f;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
   return read_hbook(bytes, options);
 }
 

@@ -24,16 +24,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "app/core/text_file.h"
 
-bool read_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
+namespace {
 
 bool write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -43,7 +36,7 @@ bool write_file(const std::string& path, const std::string& text) {
 
 bool copy_file(const std::string& from, const std::string& to) {
   std::string text;
-  if (!read_file(from, text)) {
+  if (!read_text_file(from, text)) {
     std::fprintf(stderr, "fake_engine: cannot read %s\n", from.c_str());
     return false;
   }
@@ -64,7 +57,7 @@ int main(int argc, char** argv) {
   }
   const std::string base = argv[1];
   std::string input;
-  if (!read_file(base + ".in", input)) {
+  if (!read_text_file(base + ".in", input)) {
     std::fprintf(stderr, "fake_engine: cannot read %s.in\n", base.c_str());
     return 66;
   }
