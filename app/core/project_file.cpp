@@ -32,7 +32,7 @@ std::size_t piece_end(std::string_view text, std::size_t pos) {
   return (nl != std::string_view::npos && nl < limit) ? nl + 1 : limit;
 }
 
-double field_decimal(std::string_view f) { return decimal_value(std::string(f).c_str()); }
+double field_decimal(std::string_view f) { return leading_real(f, real_syntax::c_library); }
 
 bool is_c_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

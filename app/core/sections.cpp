@@ -1,10 +1,7 @@
 #include "app/core/sections.h"
 
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr double kAmu = 931.4940428;        // MeV
@@ -25,30 +22,6 @@ double energy_from_brho(double brho, double a, int q) {
 std::string default_section_name(int i) {
   char s[32];
   std::snprintf(s, sizeof s, "section%02d", i);
-  return s;
-}
-
-double decimal_value(const char* text) { return text ? std::strtod(text, nullptr) : 0.0; }
-
-int integer_value(const char* text) {
-  if (!text) return 0;
-  errno = 0;
-  const long v = std::strtol(text, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-int truncate_to_int(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT_MAX;
-  if (v <= -2147483648.0) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-std::string real_text(double v) {
-  char s[64];
-  std::snprintf(s, sizeof s, "%#.8g", v);
   return s;
 }
 

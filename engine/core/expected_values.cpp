@@ -43,24 +43,12 @@ std::string_view next_line(std::string_view text, std::size_t& pos) {
 // nothing when there is none. Values beyond int are held at its ends.
 std::optional<int> section_number(std::string_view line) {
   if (line.size() <= kNumberOffset) return std::nullopt;
-  std::size_t i = kNumberOffset;
-  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) return std::nullopt;
-  long long v = 0;
-  for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
-    if (v <= INT_MAX) v = v * 10 + (line[i] - '0');
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+  return leading_integer_if_any(line.substr(kNumberOffset));
 }
 
 // The real after a 19-character prefix, as atof reads it (0 when none).
 double value_after(std::string_view line, std::string_view prefix) {
-  return decimal_value(std::string(line.substr(prefix.size())).c_str());
+  return leading_real(line.substr(prefix.size()), real_syntax::c_library);
 }
 
 std::string at_line(int line) { return "line " + std::to_string(line) + ": "; }

@@ -57,14 +57,6 @@ void write_line(block_context& c, const std::string& format, const std::vector<i
   }
 }
 
-std::string printf_text(const char* format, double v) {
-  const int n = std::snprintf(nullptr, 0, format, v);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), format, v);
-  s.resize(static_cast<std::size_t>(n));
-  return s;
-}
-
 std::vector<int> column_range(int first, int count) {
   std::vector<int> v;
   for (int i = 0; i < count; ++i) v.push_back(first + i);
@@ -99,7 +91,7 @@ bool beam_phase_space(block_context& c) {
 bool matrix_length(block_context& c) {
   double length = 0.0;
   if (sirema(p_matrix, c.text(4), length, matrix_dirname, 1) == SIREMA_OK)
-    c.t.set_text(c.row, COL_LENGTH, printf_text("%.6f", length));
+    c.t.set_text(c.row, COL_LENGTH, format_length(length));
   p_matrix.reset();
   return true;
 }
@@ -182,7 +174,7 @@ bool matter_density(block_context& c) {
 
 bool matter_length(block_context& c) {
   const double d = c.real(25);
-  c.t.set_text(c.row, COL_LENGTH, d > 0.001 ? printf_text("%.6f", c.real(12) / d) : "0");
+  c.t.set_text(c.row, COL_LENGTH, d > 0.001 ? format_length(c.real(12) / d) : "0");
   return true;
 }
 
