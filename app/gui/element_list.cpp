@@ -9,11 +9,29 @@
 
 // ---- clist_table ----
 
+GtkCListRow* clist_table::row_at(int row) const {
+  if (cursor_node && (cursor_list != list || cursor_head != list->row_list ||
+                      cursor_rows != list->rows))
+    forget();
+  if (!cursor_node || row < cursor_row) {
+    cursor_node = list->row_list;
+    cursor_row = 0;
+    cursor_list = list;
+    cursor_head = list->row_list;
+    cursor_rows = list->rows;
+  }
+  while (cursor_node && cursor_row < row) {
+    cursor_node = cursor_node->next;
+    ++cursor_row;
+  }
+  return cursor_node ? static_cast<GtkCListRow*>(cursor_node->data) : nullptr;
+}
+
 const char* clist_table::text(int row, int col) const {
-  if (row < 0 || row >= list->rows || col < 0 || col >= kColumns) return nullptr;
-  gchar* t = nullptr;
-  if (!gtk_clist_get_text(list, row, col, &t)) return nullptr;
-  return t;
+  if (!list || row < 0 || row >= list->rows || col < 0 || col >= kColumns) return nullptr;
+  GtkCListRow* r = row_at(row);
+  if (!r || r->cell[col].type != GTK_CELL_TEXT) return nullptr;
+  return GTK_CELL_TEXT(r->cell[col])->text;
 }
 
 void clist_table::set_text(int row, int col, const std::string& text) {
@@ -32,15 +50,20 @@ int clist_table::insert_row(int row, const row_cells& cells) {
       texts[c] = nullptr;  // a cell without text
     }
   }
+  forget();
   if (row < 0 || row >= list->rows) return gtk_clist_append(list, texts);
   return gtk_clist_insert(list, row, texts);
 }
 
 void clist_table::remove_row(int row) {
+  forget();
   if (row >= 0 && row < list->rows) gtk_clist_remove(list, row);
 }
 
-void clist_table::clear() { gtk_clist_clear(list); }
+void clist_table::clear() {
+  forget();
+  gtk_clist_clear(list);
+}
 
 int clist_table::size() const { return list->rows; }
 
@@ -60,6 +83,7 @@ row_table& element_list() {
   // Always the current list widget (tests build the main window anew).
   static clist_table table(nullptr);
   table.list = reinterpret_cast<GtkCList*>(rirerav.clist);
+  table.forget();  // the widget may be new since the last walk
   return table;
 }
 

@@ -18,6 +18,18 @@ struct clist_table : row_table {
   void set_background(int row, int colour) override;
   void freeze() override;
   void thaw() override;
+  void forget() const { cursor_node = nullptr; }
+
+ private:
+  // The list widget finds row n by walking n links; walks read rows in
+  // order, so the last row found is remembered. Every change of the element
+  // list goes through this table, which forgets it.
+  GtkCListRow* row_at(int row) const;
+  mutable GList* cursor_node = nullptr;
+  mutable int cursor_row = -1;
+  mutable GtkCList* cursor_list = nullptr;
+  mutable GList* cursor_head = nullptr;
+  mutable int cursor_rows = -1;
 };
 
 // The header row's cells, with the given element id.
