@@ -1,6 +1,6 @@
 #include "app/core/tokenize.h"
 
-#include <cstring>
+#include <array>
 
 char* ryl_getline(char* line, int n, FILE* fp) {
   // n == 1 would "succeed" with an empty line forever; n <= 0 has no room.
@@ -27,19 +27,23 @@ char* ryl_getline(char* line, int n, FILE* fp) {
   }
 }
 
-int getparam(char* line, char** arg) {
-  // The line ends at its first NUL or line break.
-  for (char* q = line; *q; ++q) {
-    if (*q == '\n') {
-      *q = '\0';
-      break;
-    }
-  }
+int getparam(char* line, char** arg, int max_tokens) {
+  // A token runs to a blank, tab, comma or the line's end (NUL or break).
+  static constexpr auto ends_token = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'\0', ' ', '\t', ',', '\n'}) t[c] = true;
+    return t;
+  }();
   int count = 0;
   bool expecting = true;  // expecting a token, or just after one
   char* p = line;
-  while (*p && count < kMaxParams) {
+  while (count < max_tokens) {
     const char c = *p;
+    if (c == '\0') break;
+    if (c == '\n') {
+      *p = '\0';  // the line's end
+      break;
+    }
     if (c == ' ' || c == '\t') {
       ++p;
     } else if (c == ',') {
@@ -54,22 +58,22 @@ int getparam(char* line, char** arg) {
     } else if (c == '\'' || c == '"') {
       char* start = p + 1;
       arg[count++] = start;
-      char* close = std::strchr(start, c);
-      if (close) {
-        *close = '\0';
-        p = close + 1;
-      } else {
-        p = start + std::strlen(start);
-      }
+      char* q = start;
+      while (*q != c && *q != '\0' && *q != '\n') ++q;
+      p = *q == c ? q + 1 : q;
+      *q = '\0';
       expecting = false;
     } else {
       arg[count++] = p;
-      while (*p && *p != ' ' && *p != '\t' && *p != ',') ++p;
+      while (!ends_token[static_cast<unsigned char>(*p)]) ++p;
       if (*p == ',') {
         *p++ = '\0';
         expecting = true;
+      } else if (*p == ' ' || *p == '\t') {
+        *p++ = '\0';
+        expecting = false;
       } else {
-        if (*p) *p++ = '\0';
+        *p = '\0';  // the line's end
         expecting = false;
       }
     }

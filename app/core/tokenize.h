@@ -25,13 +25,15 @@ inline constexpr int kLowerLimit = 256;
 // successful call.
 char* ryl_getline(char* line, int n, FILE* fp);
 
-// Splits line in place into at most kMaxParams tokens separated by blanks, tabs
-// or commas and stores a pointer to each in arg[0..]; returns their number.
-// The line ends at its first NUL or line break. A comma where a token is
-// expected (at the start or right after the comma that ended a token) gives an
-// empty token; a comma after a token only separates. Text in single or double
-// quotes is one token, without escapes; an unclosed quote runs to the end.
-int getparam(char* line, char** arg);
+// Splits line in place into at most max_tokens tokens separated by blanks,
+// tabs or commas and stores a pointer to each in arg[0..]; returns their
+// number. The line ends at its first NUL or line break. A comma where a token
+// is expected (at the start or right after the comma that ended a token)
+// gives an empty token; a comma after a token only separates. Text in single
+// or double quotes is one token, without escapes; an unclosed quote runs to
+// the end. The split stops after the last token it may store, so a caller
+// that needs only the first few (the list-mode fill) does not walk the rest.
+int getparam(char* line, char** arg, int max_tokens = kMaxParams);
 
 // Convenience for callers that keep no buffer: the same tokens as copies.
 std::vector<std::string> getparam(std::string_view line);

@@ -132,59 +132,6 @@ double listmode_atof(const char* s, bool fast) {
 
 double listmode_atof(const char* s) { return listmode_atof(s, listmode_fast_reals()); }
 
-int listmode_split(char* line, char** arg, int limit) {
-  // getparam's rules: the line ends at NUL or a line break; blanks and tabs
-  // separate; a comma where a token is expected is an empty token, after a
-  // token it only separates; quoted text is one token up to its closing quote
-  // or the line end.
-  static constexpr auto ends_token = [] {
-    std::array<bool, 256> t{};
-    for (unsigned char c : {'\0', ' ', '\t', ',', '\n'}) t[c] = true;
-    return t;
-  }();
-  int count = 0;
-  bool expecting = true;
-  char* p = line;
-  while (count < limit) {
-    const char c = *p;
-    if (c == '\0' || c == '\n') break;
-    if (c == ' ' || c == '\t') {
-      ++p;
-    } else if (c == ',') {
-      if (expecting) {
-        *p = '\0';
-        arg[count++] = p;
-        expecting = false;
-      } else {
-        expecting = true;
-      }
-      ++p;
-    } else if (c == '\'' || c == '"') {
-      char* start = p + 1;
-      arg[count++] = start;
-      char* q = start;
-      while (*q != c && *q != '\0' && *q != '\n') ++q;
-      p = *q == c ? q + 1 : q;
-      *q = '\0';
-      expecting = false;
-    } else {
-      arg[count++] = p;
-      while (!ends_token[static_cast<unsigned char>(*p)]) ++p;
-      if (*p == ',') {
-        *p++ = '\0';
-        expecting = true;
-      } else if (*p == ' ' || *p == '\t') {
-        *p++ = '\0';
-        expecting = false;
-      } else {
-        *p = '\0';  // the line's end
-        expecting = false;
-      }
-    }
-  }
-  return count;
-}
-
 listmode_record parse_listmode_record(char* line) {
   listmode_tokens t;
   t.fast_reals = listmode_fast_reals();

@@ -50,11 +50,11 @@ double listmode_atof(const char* s);
 bool listmode_fast_reals();
 double listmode_atof(const char* s, bool fast);
 
-// Splits line in place into at most limit tokens exactly as getparam
-// splits it (the same first tokens, the same texts), and stops there: a
-// record needs at most its first sixteen, a fill often only three.
+// Splits line in place into at most limit tokens as getparam splits it, and
+// stops there: a record needs at most its first sixteen, a fill often only
+// three.
 inline constexpr int kListmodeTokens = 16;
-int listmode_split(char* line, char** arg, int limit);
+inline int listmode_split(char* line, char** arg, int limit) { return getparam(line, arg, limit); }
 
 // The tokens of one record, split in place; values are converted on demand.
 // Only the first limit tokens are split, so value() and the others may be

@@ -87,6 +87,22 @@ TEST(Getparam, EmptyTokenPointsAtTheReplacedComma) {
   EXPECT_EQ(arg[2], line + 3);
 }
 
+TEST(Getparam, FewerTokensStopTheSplitThere) {
+  char line[] = "a 'b c',,d \"e\nf\" g\nh";
+  char* arg[kMaxParams];
+  ASSERT_EQ(getparam(line, arg, 2), 2);
+  EXPECT_STREQ(arg[0], "a");
+  EXPECT_STREQ(arg[1], "b c");
+  // The rest of the line is left as it was.
+  EXPECT_EQ(std::string(arg[1] + 4), ",,d \"e\nf\" g\nh");
+  char again[] = "a 'b c',,d \"e\nf\" g\nh";
+  ASSERT_EQ(getparam(again, arg), 5);
+  EXPECT_STREQ(arg[2], "");
+  EXPECT_STREQ(arg[3], "d");
+  EXPECT_STREQ(arg[4], "e");
+  EXPECT_EQ(getparam(again, arg, 0), 0);
+}
+
 // --- ryl_getline ---------------------------------------------------------
 
 // Lines that ryl_getline returns for the text, read with buffer size n.
