@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/core/escaped_text.h"
 #include "app/core/text_file.h"
 #include "app/core/tokenize.h"
 
@@ -362,23 +363,8 @@ int sirema(std::unique_ptr<s_matrix>& p_matrix, const std::string& c_mem, double
 
 namespace {
 
-std::string escape(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 32 || c >= 127) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+// Diagnostics as the reader printed them, with line breaks named.
+std::string escape(const std::string& s) { return escaped_text(s, {.named = "\n", .quote = false}); }
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/core/escaped_text.h"
+
 namespace {
 
 // Fields of one line: runs of tabs separate, leading tabs are skipped.
@@ -127,24 +129,7 @@ void append_field(std::string& out, std::string_view s) {
 
 void escape_to(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c >= 0x7f) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02x", c);
-      out += b;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  append_escaped(out, s);
   out += '"';
 }
 

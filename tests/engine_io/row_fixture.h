@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/escaped_text.h"
 #include "app/core/rowtable.h"
 #include "app/core/sections.h"
 #include "app/core/settings.h"
@@ -104,19 +105,4 @@ inline row_fixture parse_row_fixture(const std::string& text) {
 }
 
 // Text with control characters and bytes above 126 as C escapes.
-inline std::string escaped(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s) {
-    if (c == '\n')
-      r += "\\n";
-    else if (c == '"' || c == '\\')
-      r += std::string("\\") + static_cast<char>(c);
-    else if (c < 32 || c > 126) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02x", c);
-      r += b;
-    } else
-      r += static_cast<char>(c);
-  }
-  return r;
-}
+inline std::string escaped(const std::string& s) { return escaped_text(s, {.named = "\n"}); }
