@@ -11,12 +11,6 @@
 
 namespace {
 
-section_array start_sections() {
-  section_array s;
-  for (int i = 0; i < kSections; ++i) s[i].name = default_section_name(i);
-  return s;
-}
-
 void check(bool ok) {
   if (!ok) std::abort();
 }
@@ -51,7 +45,7 @@ bool lines_fit(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const section_array start = start_sections();
+  const section_array start = default_sections();
   const project_data p = read_project_text(text, start);
 
   check(p.lines <= kProjectLineLimit);

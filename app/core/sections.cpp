@@ -25,6 +25,12 @@ std::string default_section_name(int i) {
   return s;
 }
 
+section_array default_sections() {
+  section_array s;
+  for (int i = 0; i < kSections; ++i) s[static_cast<std::size_t>(i)].name = default_section_name(i);
+  return s;
+}
+
 std::string format_brho(double v) {
   // A huge value prints hundreds of digits in %f.
   char s[400];

@@ -21,6 +21,8 @@ double energy_from_brho(double brho, double a, int q);
 
 // "section%02d" of the index: the name after start-up, New and Open.
 std::string default_section_name(int i);
+// The 30 sections with their default names and every value 0.
+section_array default_sections();
 
 // "%9.6f": how the windows show Brho.
 std::string format_brho(double v);

@@ -53,7 +53,7 @@ inline std::vector<std::string> fixture_words(const std::string& line) {
 
 inline row_fixture parse_row_fixture(const std::string& text) {
   row_fixture f;
-  for (int i = 0; i < kSections; ++i) f.sections[static_cast<std::size_t>(i)].name = default_section_name(i);
+  f.sections = default_sections();
   std::istringstream in(text);
   std::string line;
   int id = 0;

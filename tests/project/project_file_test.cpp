@@ -18,12 +18,6 @@
 
 namespace {
 
-section_array fresh_sections() {
-  section_array s;
-  for (int i = 0; i < kSections; ++i) s[i].name = default_section_name(i);
-  return s;
-}
-
 // A row of 50 cells: the given ones, " " for the rest.
 row_cells full_row(std::vector<std::string> cells) {
   cells.resize(kColumns, " ");
@@ -33,7 +27,7 @@ row_cells full_row(std::vector<std::string> cells) {
 }  // namespace
 
 TEST(ProjectFile, WriterFormat) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   s[0].a = 12;
   s[0].q = 6;
   s[0].e = 400;
@@ -67,18 +61,18 @@ TEST(ProjectFile, WriterWalksRowsUpToTheFirstRowWithoutKeyword) {
   no_keyword[0].reset();
   t.insert_row(2, no_keyword);
   t.insert_row(3, full_row({"drift"}));
-  const std::string text = project_text(fresh_sections(), t);
+  const std::string text = project_text(default_sections(), t);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
   EXPECT_EQ(text.find("drift"), std::string::npos);
 }
 
 TEST(ProjectFile, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   s[2].name = "a\tb\nc";
   s[3].name = "\rx";
   memory_table t;
   t.insert_row(0, full_row({"*", "one\ttwo", "line\n"}));
-  const project_data p = read_project_text(project_text(s, t), fresh_sections());
+  const project_data p = read_project_text(project_text(s, t), default_sections());
   EXPECT_EQ(p.sections[2].name, "a b c");
   EXPECT_EQ(p.sections[3].name, " x");
   EXPECT_EQ(p.sections[4].name, "section04");
@@ -89,7 +83,7 @@ TEST(ProjectFile, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
 }
 
 TEST(ProjectFile, SaveThenOpenGivesTheSameRowsAndSections) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   for (int i = 0; i < kSections; ++i) {
     s[i].a = 1.0 + i * 3.14159265358979;
     s[i].q = i - 3;
@@ -108,7 +102,7 @@ TEST(ProjectFile, SaveThenOpenGivesTheSameRowsAndSections) {
   t.insert_row(2, sparse);
   t.insert_row(3, full_row({"matrixfile", "m", "0", "yes", "/data/maps  extra", " ", " ", " ", " ", "9"}));
 
-  const project_data p = read_project_text(project_text(s, t), fresh_sections());
+  const project_data p = read_project_text(project_text(s, t), default_sections());
   EXPECT_EQ(p.lines, 6);
   EXPECT_FALSE(p.rest_not_read);
   EXPECT_TRUE(p.diagnostics.empty());
@@ -137,7 +131,7 @@ TEST(ProjectFile, SaveThenOpenGivesTheSameRowsAndSections) {
 TEST(ProjectFile, OldFilesWithAnEmptyNameReadAsBefore) {
   std::string names = "section-name\t";
   for (int i = 0; i < kSections; ++i) names += (i == 5 ? std::string() : "n" + std::to_string(i)) + "\t";
-  const project_data p = read_project_text(names + "\n", fresh_sections());
+  const project_data p = read_project_text(names + "\n", default_sections());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(p.sections[i].name, "n" + std::to_string(i));
   // Every following name moves one section up; the line break names nothing.
   for (int i = 5; i < 29; ++i) EXPECT_EQ(p.sections[i].name, "n" + std::to_string(i + 1));
@@ -145,7 +139,7 @@ TEST(ProjectFile, OldFilesWithAnEmptyNameReadAsBefore) {
 }
 
 TEST(ProjectFile, EmptyNamesSurviveTheRoundTrip) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   s[0].name = "";
   s[17].name = "";
   s[29].name = "";
@@ -153,10 +147,10 @@ TEST(ProjectFile, EmptyNamesSurviveTheRoundTrip) {
   memory_table t;
   const std::string text = project_text(s, t);
   EXPECT_NE(text.find("\t \tempty:0,17,29\t\n"), std::string::npos);
-  const project_data p = read_project_text(text, fresh_sections());
+  const project_data p = read_project_text(text, default_sections());
   for (int i = 0; i < kSections; ++i) EXPECT_EQ(p.sections[i].name, s[i].name) << i;
   // Without empty names the line is as it always was.
-  EXPECT_EQ(project_text(fresh_sections(), t).find("empty:"), std::string::npos);
+  EXPECT_EQ(project_text(default_sections(), t).find("empty:"), std::string::npos);
 }
 
 TEST(ProjectFile, ReaderCases) {
@@ -181,7 +175,7 @@ TEST(ProjectFile, ReaderCases) {
       {"empty text", "", 0, {}},
   };
   for (const auto& c : cases) {
-    const project_data p = read_project_text(c.text, fresh_sections());
+    const project_data p = read_project_text(c.text, default_sections());
     ASSERT_EQ(static_cast<int>(p.rows.size()), c.rows) << c.what;
     if (c.rows == 0) continue;
     for (int col = 0; col < kColumns; ++col) {
@@ -195,13 +189,13 @@ TEST(ProjectFile, ReaderCases) {
 TEST(ProjectFile, MoreThanFiftyFieldsAreIgnored) {
   std::string line;
   for (int i = 0; i < 70; ++i) line += "f" + std::to_string(i) + "\t";
-  const project_data p = read_project_text(line + "\n", fresh_sections());
+  const project_data p = read_project_text(line + "\n", default_sections());
   ASSERT_EQ(p.rows.size(), 1u);
   EXPECT_EQ(*p.rows[0][49], "f49");
 }
 
 TEST(ProjectFile, SectionLine) {
-  section_array start = fresh_sections();
+  section_array start = default_sections();
   start[1].q = 77;
   start[1].e = 5.5;
   start[3].name = "kept?";
@@ -219,7 +213,7 @@ TEST(ProjectFile, SectionLine) {
 }
 
 TEST(ProjectFile, WithoutSectionLineTheValuesStayAndNamesAreReset) {
-  section_array start = fresh_sections();
+  section_array start = default_sections();
   start[4].a = 40;
   start[4].q = 18;
   start[4].name = "mine";
@@ -232,7 +226,7 @@ TEST(ProjectFile, WithoutSectionLineTheValuesStayAndNamesAreReset) {
 
 TEST(ProjectFile, NamesAreCutTo254Characters) {
   const std::string longname(300, 'n');
-  const project_data p = read_project_text("section-name\t" + longname + "\tb\t\n", fresh_sections());
+  const project_data p = read_project_text("section-name\t" + longname + "\tb\t\n", default_sections());
   EXPECT_EQ(p.sections[0].name, std::string(254, 'n'));
   EXPECT_EQ(p.sections[1].name, "b");
 }
@@ -250,12 +244,12 @@ TEST(ProjectFile, MatrixDirectory) {
       {"matrixfile\tm\t0\tyes\t/one\t\nmatrixfile\tm\t0\tyes\t \t\n", "/one"},
       {"matrix\tm\t0\tyes\t/x\t\n", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_project_text(c.text, fresh_sections()).matrix_dirname, c.dir) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(read_project_text(c.text, default_sections()).matrix_dirname, c.dir) << c.text;
 }
 
 TEST(ProjectFile, LongLinesComeInPieces) {
   const std::string longcell(12000, 'x');
-  const project_data p = read_project_text("beam\t" + longcell + "\t\n", fresh_sections());
+  const project_data p = read_project_text("beam\t" + longcell + "\t\n", default_sections());
   ASSERT_EQ(p.rows.size(), 2u);
   EXPECT_EQ(p.rows[0][1]->size(), kProjectPieceLimit - 5);
   EXPECT_EQ(*p.rows[1][0], std::string(12000 - (kProjectPieceLimit - 5), 'x'));
@@ -266,8 +260,8 @@ TEST(ProjectFile, LongLinesComeInPieces) {
 TEST(ProjectFile, LineLimit) {
   memory_table t;
   for (int r = 0; r < 2048; ++r) t.insert_row(r, full_row({"drift", "d" + std::to_string(r)}));
-  const std::string text = project_text(fresh_sections(), t);
-  project_data p = read_project_text(text, fresh_sections());
+  const std::string text = project_text(default_sections(), t);
+  project_data p = read_project_text(text, default_sections());
   EXPECT_EQ(p.lines, 2048);
   ASSERT_EQ(p.rows.size(), 2046u);
   EXPECT_EQ(*p.rows[2045][1], "d2045");
@@ -278,7 +272,7 @@ TEST(ProjectFile, LineLimit) {
   // Exactly 2048 lines: all read, nothing to say.
   memory_table fits;
   for (int r = 0; r < 2046; ++r) fits.insert_row(r, full_row({"drift"}));
-  p = read_project_text(project_text(fresh_sections(), fits), fresh_sections());
+  p = read_project_text(project_text(default_sections(), fits), default_sections());
   EXPECT_EQ(p.rows.size(), 2046u);
   EXPECT_FALSE(p.rest_not_read);
   EXPECT_TRUE(p.diagnostics.empty());
@@ -293,7 +287,7 @@ TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
   bool error = true;
   ASSERT_TRUE(read_project_file(d.file("big.zub"), read, error));
   EXPECT_FALSE(error);
-  const project_data p = read_project_text(read, fresh_sections());
+  const project_data p = read_project_text(read, default_sections());
   EXPECT_EQ(p.rows.size(), 2048u);
   EXPECT_TRUE(p.rest_not_read);
 
@@ -303,7 +297,7 @@ TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
   write_file(d.file("fits.zub"), text);
   ASSERT_TRUE(read_project_file(d.file("fits.zub"), read, error));
   EXPECT_EQ(read, text);
-  EXPECT_FALSE(read_project_text(read, fresh_sections()).rest_not_read);
+  EXPECT_FALSE(read_project_text(read, default_sections()).rest_not_read);
 
   EXPECT_FALSE(read_project_file(d.file("missing.zub"), read, error));
 }
@@ -329,7 +323,7 @@ TEST(ProjectFile, Fixtures) {
     std::string text;
     bool error = false;
     ASSERT_TRUE(read_project_file(dir + n, text, error)) << n;
-    const project_data p = read_project_text(text, fresh_sections());
+    const project_data p = read_project_text(text, default_sections());
     // y_ files are read whole; n_ files are not, and the log is told why.
     if (n[0] == 'y')
       EXPECT_TRUE(p.diagnostics.empty()) << n;
@@ -352,7 +346,7 @@ TEST(ProjectFile, Fixtures) {
       longest = std::max(longest, b - a + 1);
     }
     if (longest > kProjectPieceLimit) continue;
-    const project_data again = read_project_text(saved, fresh_sections());
+    const project_data again = read_project_text(saved, default_sections());
     memory_table t2;
     for (const auto& r : again.rows) t2.insert_row(t2.size(), r);
     EXPECT_EQ(project_text(again.sections, t2), saved) << n;

@@ -39,9 +39,9 @@ TEST(ExpectedValues, FixturesMatchTheirGoldenDumps) {
     expect_tuning_golden(p.stem().string() + ".golden", dump_expected_values(text));
 
     // y_ files set at least one section, n_ files none.
-    section_array s = fresh_sections();
+    section_array s = default_sections();
     apply_expected_values(read_expected_values(text), s);
-    const section_array fresh = fresh_sections();
+    const section_array fresh = default_sections();
     int changed = 0;
     for (int i = 0; i < kSections; ++i) {
       const section_data& x = s[static_cast<std::size_t>(i)];
@@ -56,7 +56,7 @@ TEST(ExpectedValues, FixturesMatchTheirGoldenDumps) {
 }
 
 TEST(ExpectedValues, SetsSectionFromTheNumberAtOffsetTen) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   const auto r = read_expected_values(" engine output\n" + block("          05", "100.0", "12.0", "6.0"));
   ASSERT_EQ(r.blocks.size(), 1u);
   EXPECT_TRUE(r.diagnostics.empty());
@@ -80,14 +80,14 @@ TEST(ExpectedValues, ChargeIsTruncatedTowardZero) {
   } cases[] = {{"5.9", 5}, {"-5.9", -5}, {"6.0", 6}, {"0.99", 0}, {"1e30", 2147483647}, {"nan", 0}, {"none", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.z);
-    section_array s = fresh_sections();
+    section_array s = default_sections();
     apply_expected_values(read_expected_values(block("          01", "100.0", "12.0", c.z)), s);
     EXPECT_EQ(s[1].q, c.q);
   }
 }
 
 TEST(ExpectedValues, BlockCutShortKeepsWhatItStored) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   s[3] = {"section03", 6, 12.0, 400.0, 6.347176};
   const std::string text = kHeader + "          03\n     <  energy   >=  250.0\n  ***\n     <  mass     >=  13.0\n" +
                            "     <    z      >=  7.0\n";
@@ -100,7 +100,7 @@ TEST(ExpectedValues, BlockCutShortKeepsWhatItStored) {
 }
 
 TEST(ExpectedValues, EndMarkIsTestedAsTheNextHeader) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   const std::string text = kHeader + "          02\n     <  energy   >=  1.0\n" + block("          04", "2.0", "3.0", "1.0");
   const auto r = read_expected_values(text);
   ASSERT_EQ(r.blocks.size(), 2u);
@@ -112,7 +112,7 @@ TEST(ExpectedValues, EndMarkIsTestedAsTheNextHeader) {
 }
 
 TEST(ExpectedValues, LaterBlockOverwritesEarlier) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   apply_expected_values(read_expected_values(block("          07", "100.0", "12.0", "6.0") +
                                              block("          07", "200.0", "16.0", "8.0")),
                         s);
@@ -125,7 +125,7 @@ TEST(ExpectedValues, LaterBlockOverwritesEarlier) {
 TEST(ExpectedValues, NumberLinesWithoutANumberSkipTheBlock) {
   for (const std::string number : {"", "          ", "0123456789", "          -", "          x1", "12"}) {
     SCOPED_TRACE("[" + number + "]");
-    section_array s = fresh_sections();
+    section_array s = default_sections();
     const auto r = read_expected_values(block(number, "100.0", "12.0", "6.0"));
     EXPECT_TRUE(r.blocks.empty());
     ASSERT_EQ(r.diagnostics.size(), 1u);
@@ -135,7 +135,7 @@ TEST(ExpectedValues, NumberLinesWithoutANumberSkipTheBlock) {
 
 TEST(ExpectedValues, SectionsOutsideTheThirtyChangeNothing) {
   for (const std::string number : {"          30", "          -1", "          99999999999999"}) {
-    section_array s = fresh_sections();
+    section_array s = default_sections();
     const auto r = read_expected_values(block(number, "100.0", "12.0", "6.0"));
     ASSERT_EQ(r.blocks.size(), 1u);
     const auto a = apply_expected_values(r, s);
@@ -172,7 +172,7 @@ TEST(ExpectedValues, LinesAreReadThroughA300ByteBuffer) {
 }
 
 TEST(ExpectedValues, EndOfFileInsideABlockKeepsItsValues) {
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   const auto r = read_expected_values(kHeader + "          11\n     <  energy   >=  5.5\n     <  mass     >=  4.0");
   apply_expected_values(r, s);
   EXPECT_EQ(s[11].e, 5.5);

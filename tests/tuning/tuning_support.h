@@ -11,13 +11,6 @@
 
 inline std::filesystem::path tuning_dir() { return test_area_dir("tuning"); }
 
-// The 30 sections as start-up leaves them.
-inline section_array fresh_sections() {
-  section_array s;
-  for (int i = 0; i < kSections; ++i) s[static_cast<std::size_t>(i)].name = default_section_name(i);
-  return s;
-}
-
 inline std::string printed(const char* format, double v) {
   char buf[128];
   std::snprintf(buf, sizeof buf, format, v);
@@ -37,13 +30,13 @@ inline std::string dump_expected_values(const std::string& text) {
     o += "\n";
   }
   for (const std::string& d : r.diagnostics) o += "read: " + d + "\n";
-  section_array s = fresh_sections();
+  section_array s = default_sections();
   const expected_values_applied a = apply_expected_values(r, s);
   for (const std::string& d : a.diagnostics) o += "apply: " + d + "\n";
   o += "brho set:";
   for (int i : a.brho_set) o += " " + std::to_string(i);
   o += "\n";
-  const section_array fresh = fresh_sections();
+  const section_array fresh = default_sections();
   for (int i = 0; i < kSections; ++i) {
     const section_data& x = s[static_cast<std::size_t>(i)];
     const section_data& y = fresh[static_cast<std::size_t>(i)];
