@@ -23,12 +23,12 @@ struct block_context {
 };
 
 // One printf conversion with its value.
-std::string format_number(const std::string& spec, char conv, int i, double d) {
+std::string format_number(const std::string& format, char conv, int i, double d) {
   char buf[512];
   if (conv == 'd')
-    std::snprintf(buf, sizeof buf, spec.c_str(), i);
+    std::snprintf(buf, sizeof buf, format.c_str(), i);
   else
-    std::snprintf(buf, sizeof buf, spec.c_str(), d);
+    std::snprintf(buf, sizeof buf, format.c_str(), d);
   return buf;
 }
 

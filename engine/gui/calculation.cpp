@@ -16,7 +16,7 @@ void button_execinputfile_clicked(gpointer data) {
   rirerav.total_length = w.total_length;
   if (!w.ok) return;
 
-  engine_run_spec spec;
-  spec.finished = KOLVAR_exec_finished;
-  engine_run(spec);
+  engine_run_request request;
+  request.finished = KOLVAR_exec_finished;
+  engine_run(request);
 }

@@ -58,7 +58,7 @@ void install_finished(engine_finished_handler h) {
 
 }  // namespace
 
-void engine_run(const engine_run_spec& spec) {
+void engine_run(const engine_run_request& request) {
   const engine_command cmd = make_engine_command(KOLVAR_EXE, KOLVAR_filename);
   KOLVAR_log_output(cmd.shown + "\n");
 
@@ -66,12 +66,12 @@ void engine_run(const engine_run_spec& spec) {
   // wait for other processes.
   int status = 0;
   if (rirerav.cpid > 0 && waitpid(rirerav.cpid, &status, WNOHANG) == 0) {
-    if (!spec.still_running_log.empty()) KOLVAR_log_output(spec.still_running_log);
-    dialog_window1(spec.still_running_dialog);
+    if (!request.still_running_log.empty()) KOLVAR_log_output(request.still_running_log);
+    dialog_window1(request.still_running_dialog);
     return;
   }
 
-  install_finished(spec.finished);
+  install_finished(request.finished);
   // Where the child signals: the recorded id of the front end; never 0,
   // which would signal the whole process group.
   const pid_t notify = rirerav.pid > 0 ? rirerav.pid : getpid();
@@ -85,8 +85,8 @@ void engine_run(const engine_run_spec& spec) {
     dialog_window1(msg);
     return;
   }
-  if (pid == 0) run_child(cmd.shell.c_str(), spec.child_pauses, notify);
-  KOLVAR_log_output(spec.running_log);
+  if (pid == 0) run_child(cmd.shell.c_str(), request.child_pauses, notify);
+  KOLVAR_log_output(request.running_log);
 }
 
 engine_child engine_reap_child() {

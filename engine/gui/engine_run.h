@@ -14,7 +14,7 @@
 
 using engine_finished_handler = void (*)(int code);
 
-struct engine_run_spec {
+struct engine_run_request {
   engine_finished_handler finished = nullptr;  // called in the main loop, with SIGUSR1
   int child_pauses = 2;                        // pauses of 100 ms before the signal
   std::string running_log = "KOLVAR is running !\n";
@@ -25,10 +25,10 @@ struct engine_run_spec {
 };
 
 // Logs the command line "%s %s" of KOLVAR_EXE and KOLVAR_filename, refuses
-// while rirerav.cpid is a live child, installs spec.finished as the handler
+// while rirerav.cpid is a live child, installs request.finished as the handler
 // of the child's signal and forks; rirerav.cpid holds the child. A failed
 // fork: "KOLVAR cannot run because of Lack of memory\n" in log and dialog.
-void engine_run(const engine_run_spec& spec);
+void engine_run(const engine_run_request& request);
 
 enum class engine_wait {
   none,     // no child recorded: the notice is not ours

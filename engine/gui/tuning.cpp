@@ -41,13 +41,13 @@ void button_tune_field_clicked(gpointer data) {
   for (const std::string& line : w.log) KOLVAR_log_output(line);
   if (!w.ok) return;
 
-  engine_run_spec spec;
-  spec.finished = tune_field_finished;
-  spec.child_pauses = 1;
-  spec.running_log = "KOLVAR is running ! Please don't change field values.\n";
-  spec.still_running_log.clear();
-  spec.still_running_dialog = "KOLVAR is still running. Please wait.";
-  engine_run(spec);
+  engine_run_request request;
+  request.finished = tune_field_finished;
+  request.child_pauses = 1;
+  request.running_log = "KOLVAR is running ! Please don't change field values.\n";
+  request.still_running_log.clear();
+  request.still_running_dialog = "KOLVAR is still running. Please wait.";
+  engine_run(request);
 }
 
 void tune_field_finished(int code) {
