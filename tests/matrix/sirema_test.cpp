@@ -26,13 +26,8 @@ TEST(MatrixFixtures, EveryFixtureMatchesItsGolden) {
   const std::string dir = fixture_dir();
   const bool regenerate = regenerate_golden();
   int count = 0;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& p : files) {
-    const std::string name = p.filename().string();
+  for (const std::string& name : fixture_names(dir)) {
     const bool must_read = name.rfind("y_", 0) == 0;
-    if (!must_read && name.rfind("n_", 0) != 0) continue;
     ++count;
     const matrix_read r = read_matrix_file(name, dir, 1);
     if (must_read) {

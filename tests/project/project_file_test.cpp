@@ -306,17 +306,7 @@ TEST(ProjectFile, ReadingAFileStopsAfterTheLineLimit) {
 
 TEST(ProjectFile, Fixtures) {
   const std::string dir = test_area_dir("project").string() + "/";
-  std::vector<std::string> names;
-  if (DIR* dp = opendir(dir.c_str())) {
-    while (dirent* e = readdir(dp)) {
-      const std::string n = e->d_name;
-      if ((n.rfind("y_", 0) == 0 || n.rfind("n_", 0) == 0) && n.size() > 4 &&
-          n.compare(n.size() - 4, 4, ".zub") == 0)
-        names.push_back(n);
-    }
-    closedir(dp);
-  }
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = fixture_names(dir, ".zub");
   ASSERT_GE(names.size(), 8u);
   const bool regenerate = regenerate_golden();
   for (const auto& n : names) {

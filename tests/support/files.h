@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 // The repository (ctest sets KOLVAR_SOURCE_DIR) and the shared directory
 // beside it (KOLVAR_SHARED_DIR).
@@ -28,6 +30,20 @@ inline std::string shared_dir() {
 // tests/<area>/ of the repository, where an area keeps its fixtures.
 inline std::filesystem::path test_area_dir(const std::string& area) {
   return std::filesystem::path(source_dir()) / "tests" / area;
+}
+
+// The fixtures in dir, sorted by name: the files whose names begin with "y_"
+// (to be read) or "n_" (to be refused) and end in extension.
+inline std::vector<std::string> fixture_names(const std::filesystem::path& dir, const std::string& extension = "") {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string n = e.path().filename().string();
+    if ((n.rfind("y_", 0) == 0 || n.rfind("n_", 0) == 0) && n.size() >= extension.size() &&
+        n.compare(n.size() - extension.size(), extension.size(), extension) == 0)
+      names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The whole file, byte for byte ("" when it cannot be read).

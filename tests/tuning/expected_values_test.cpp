@@ -21,12 +21,7 @@ std::string block(const std::string& number_line, const std::string& e, const st
 
 std::vector<std::filesystem::path> fixtures() {
   std::vector<std::filesystem::path> v;
-  for (const auto& e : std::filesystem::directory_iterator(tuning_dir())) {
-    const std::string n = e.path().filename().string();
-    if (e.path().extension() == ".out" && (n.rfind("y_", 0) == 0 || n.rfind("n_", 0) == 0))
-      v.push_back(e.path());
-  }
-  std::sort(v.begin(), v.end());
+  for (const std::string& n : fixture_names(tuning_dir(), ".out")) v.push_back(tuning_dir() / n);
   return v;
 }
 
