@@ -91,16 +91,13 @@ void engine_run(const engine_run_request& request) {
 
 engine_child engine_reap_child() {
   if (rirerav.cpid <= 0) return {};
-  engine_child c{engine_wait::gone, 0};
   for (int i = 0; i < 10000; ++i) {
     usleep(1000);
     int status = 0;
     const pid_t r = waitpid(rirerav.cpid, &status, WNOHANG);
-    if (r < 0) return c;
-    if (r > 0) c = {engine_wait::ended, status};
+    if (r > 0) return {engine_wait::ended, status};
+    if (r < 0) return {engine_wait::gone, 0};
   }
-  // Reaped on the very last poll still counts.
-  if (c.state == engine_wait::ended) return c;
   return {engine_wait::running, 0};
 }
 
