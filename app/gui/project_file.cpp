@@ -20,25 +20,6 @@ section_array current_sections() {
   return s;
 }
 
-// The list's rows read in one pass over the widget's own row list: asking
-// the widget for each cell by index walks that list from its start every
-// time, which makes a save of 2000 rows take a noticeable moment.
-memory_table list_rows() {
-  memory_table t;
-  if (!rirerav.clist) return t;
-  GtkCList* list = GTK_CLIST(rirerav.clist);
-  int n = 0;
-  for (GList* l = list->row_list; l && n < kMaxRows; l = l->next, ++n) {
-    const GtkCListRow* row = GTK_CLIST_ROW(l);
-    row_cells cells;
-    for (int c = 0; c < kColumns && c < list->columns; ++c)
-      if (row->cell[c].type == GTK_CELL_TEXT) cells[c] = GTK_CELL_TEXT(row->cell[c])->text;
-    t.rows.push_back(std::move(cells));
-  }
-  t.background.assign(t.rows.size(), ROW_WHITE);
-  return t;
-}
-
 }  // namespace
 
 bool load_inputfile_data(const char* filename) {
@@ -122,7 +103,7 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename) {
   (void)widget;
   const std::string name = filename ? static_cast<const char*>(filename) : "";
   KOLVAR_default_inputfile = name;
-  const std::string text = project_text(current_sections(), list_rows());
+  const std::string text = project_text(current_sections(), element_list());
   const save_result r = save_project_file(name, text);
   if (r.status == save_status::cannot_open) {
     KOLVAR_log_output("RIRERAV: save:cannot open file: " + name + "\n");
