@@ -1,12 +1,12 @@
 #include "engine/core/import.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "app/core/escaped_text.h"
+#include "app/core/number_text.h"
 #include "app/core/settings.h"
 #include "app/core/tokenize.h"
 
@@ -18,24 +18,9 @@ const std::string kBlank = " ";
 
 std::string clip(std::string_view s) { return std::string(s.substr(0, kTextLimit)); }
 
-// The leading integer of a text as atoi reads it, held to the int range
-// (atoi's result is undefined beyond it).
-int int_of(const std::string& s) {
-  const long v = std::strtol(s.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
-}
-
-double real_of(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
-std::string real_text(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%#.8g", v);
-  return b;
-}
-
 // A thickness mode: the value truncated toward zero, kept as a double so
 // that a huge value cannot overflow a conversion to int.
-double mode_of(const std::string& s) { return std::trunc(real_of(s)); }
+double mode_of(const std::string& s) { return std::trunc(decimal_value(s.c_str())); }
 
 row_cells blank_row() {
   row_cells r;
@@ -150,7 +135,7 @@ void thickness_message(reader_state& st) {
 // One thickness or mode line; false when the row is to be added at once.
 bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_cells& row,
                     const std::string (&coefficients)[3]) {
-  const double density = real_of(*row[l.density]);
+  const double density = decimal_value(row[l.density]->c_str());
   if (l.kind == line_kind::thickness_b) {
     if (v.empty()) {
       for (int c = 12; c <= 14; ++c) row[c] = "0";
@@ -163,7 +148,7 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
     }
     for (int k = 0; k < 3; ++k) {
       if (m == 3 || m == 4)
-        row[12 + k] = real_text(real_of(coefficients[k]) * density);
+        row[12 + k] = real_text(decimal_value(coefficients[k].c_str()) * density);
       else if (m == 5 || m == 6)
         row[12 + k] = coefficients[k];
       else
@@ -182,7 +167,7 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
     return false;
   }
   if (rule_a ? (m == 3 || m == 4) : m == 2)
-    row[12] = real_text(real_of(v[1]) * density);
+    row[12] = real_text(decimal_value(v[1].c_str()) * density);
   else if (rule_a ? (m == 5 || m == 6) : m == 3)
     row[12] = clip(v[1]);
   else
@@ -199,7 +184,7 @@ outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const bl
   const tokens tail(kw.begin() + 1, kw.end());
   const bool keyword_form = b.keyword_form > 0 &&
                             kw.size() >= static_cast<std::size_t>(b.keyword_form) &&
-                            (!b.keyword_form_nonzero || real_of(kw[1]) != 0);
+                            (!b.keyword_form_nonzero || decimal_value(kw[1].c_str()) != 0);
   if (b.keyword_form == 0 || keyword_form) apply_spans(row, b.keyword_spans, tail);
   if (!keyword_form) {
     std::string coefficients[3] = {"0", "0", "0"};
@@ -343,14 +328,14 @@ outcome read_pairs(reader_state& st, row_cells& row, int n, int first, const cha
 outcome read_fragment(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   if (const outcome o = read_layout(st, kw, row, layouts::fragment_head); o != outcome::add)
     return o;
-  if (int_of(*row[10]) != 2) return outcome::add;
-  return read_pairs(st, row, int_of(*row[11]), 12,
+  if (leading_integer(*row[10]) != 2) return outcome::add;
+  return read_pairs(st, row, leading_integer(*row[11]), 12,
                     "warning: imported fragments are less than 20\n");
 }
 
 outcome read_table(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   if (const outcome o = read_layout(st, kw, row, layouts::table_head); o != outcome::add) return o;
-  return read_pairs(st, row, int_of(*row[10]), 11,
+  return read_pairs(st, row, leading_integer(*row[10]), 11,
                     "RIRERAV can be used less than 19 table entries\n");
 }
 
@@ -358,7 +343,7 @@ outcome read_charge_states(reader_state& st, const tokens& kw, row_cells& row,
                            const block_layout*) {
   if (const outcome o = read_layout(st, kw, row, layouts::charge_states_head); o != outcome::add)
     return o;
-  int n = int_of(*row[10]);
+  int n = leading_integer(*row[10]);
   if (n > 40) {
     st.log("RIRERAV can be calculated less than 40 chargestates\n");
     n = 40;
@@ -374,7 +359,7 @@ outcome read_hbook(reader_state& st, const tokens& kw, row_cells& row, const blo
   row[COL_LENGTH] = "0";
   row[COL_ENABLE] = "yes";
   const tokens tail(kw.begin() + 1, kw.end());
-  if (int_of(kw[1]) == 2) {
+  if (leading_integer(kw[1]) == 2) {
     row[COL_KEYWORD] = "hbook2";
     row[COL_NAME] = "";
     apply_spans(row, {cells(2, 8, 10)}, tail);
@@ -391,7 +376,7 @@ outcome read_epax(reader_state& st, const tokens& kw, row_cells& row, const bloc
   for (std::size_t k = 0; k < 3; ++k) {
     double& remembered = st.epax_parameters[k];
     if (k + 1 < kw.size()) {
-      remembered = real_of(kw[k + 1]);
+      remembered = decimal_value(kw[k + 1].c_str());
       row[11 + k] = k == 0 ? real_text(remembered) : clip(kw[k + 1]);
     } else {
       row[11 + k] = real_text(remembered);
@@ -405,7 +390,7 @@ outcome read_cross_section(reader_state& st, const tokens& kw, row_cells& row,
   constexpr int kPerRow = 12;
   read_layout(st, kw, row, layouts::empty_name);
   row[10] = "0";
-  const int n = kw.size() >= 2 ? int_of(kw[1]) : 0;
+  const int n = kw.size() >= 2 ? leading_integer(kw[1]) : 0;
   if (kw.size() >= 3 && n == 0) {
     row[10] = "1";
     row[COL_RES1] = clip(kw[2]);
@@ -422,9 +407,9 @@ outcome read_cross_section(reader_state& st, const tokens& kw, row_cells& row,
     r[11] = std::to_string(count);
     for (int k = 0; k < count; ++k) {
       if (!st.value_line(kImportLongValueLimit, v)) return outcome::no_row;
-      if (v.size() >= 1) r[12 + 3 * k] = std::to_string(int_of(v[0]));
-      if (v.size() >= 2) r[13 + 3 * k] = std::to_string(int_of(v[1]));
-      if (v.size() >= 3) r[14 + 3 * k] = real_text(real_of(v[2]));
+      if (v.size() >= 1) r[12 + 3 * k] = std::to_string(leading_integer(v[0]));
+      if (v.size() >= 2) r[13 + 3 * k] = std::to_string(leading_integer(v[1]));
+      if (v.size() >= 3) r[14 + 3 * k] = real_text(decimal_value(v[2].c_str()));
     }
     st.add(r);
     left -= count;
@@ -697,20 +682,10 @@ void fill_imported_rows(row_table& t, const import_result& r) {
 
 namespace {
 
+// In quotes, every control character as "\xNN".
 void escape_to(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7f) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02x", c);
-      out += b;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  append_escaped(out, s, {.named = ""});
   out += '"';
 }
 
