@@ -2,34 +2,12 @@
 // defaults, messages, the golden dumps of the fixtures, and filling a table.
 #include "engine/core/import.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "app/core/settings.h"
+#include "support/files.h"
 
 namespace {
-
-std::string source_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return s ? s : ".";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 std::string cell(const import_result& r, std::size_t row, int col) {
   if (row >= r.rows.size()) return "<no row>";
@@ -787,33 +765,11 @@ TEST(Import, ReadsFromAnOpenFile) {
 // ---- fixtures ----
 
 TEST(Import, Fixtures) {
-  const std::string dir = source_dir() + "/tests/import/";
-  std::vector<std::string> names;
-  if (DIR* dp = opendir(dir.c_str())) {
-    while (dirent* e = readdir(dp)) {
-      const std::string n = e->d_name;
-      if ((n.rfind("y_", 0) == 0 || n.rfind("n_", 0) == 0) && n.size() > 3 &&
-          n.compare(n.size() - 3, 3, ".in") == 0)
-        names.push_back(n);
-    }
-    closedir(dp);
-  }
-  std::sort(names.begin(), names.end());
+  const std::filesystem::path dir = test_area_dir("import");
+  const std::vector<std::string> names = fixture_names(dir, ".in");
   ASSERT_GE(names.size(), 10u);
-  const bool regenerate = std::getenv("KOLVAR_REGENERATE") != nullptr;
   for (const auto& n : names) {
-    const std::string text = slurp(dir + n);
-    const import_result r = import_engine_text(text);
-    const std::string dump = dump_import(r);
-    const std::string golden = dir + n + ".golden";
-    if (regenerate) spit(golden, dump);
-    if (slurp(golden) != dump) {
-      const std::string actual = "/tmp/kolvar-import-" + n + ".actual";
-      spit(actual, dump);
-      const std::string diff = "diff -u '" + golden + "' '" + actual + "'";
-      std::system(diff.c_str());
-      ADD_FAILURE() << n << ": dump differs from " << golden
-                    << " (KOLVAR_REGENERATE=1 rewrites it)";
-    }
+    SCOPED_TRACE(n);
+    expect_golden_file(dir / (n + ".golden"), dump_import(import_engine_text(read_file(dir / n))));
   }
 }

@@ -4,7 +4,6 @@
 // row; the round-trip test and the import fuzz target share it.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,8 @@ inline const std::string kNoDirectory = "/nonexistent-kolvar-round-trip/";
 
 inline std::string cell(const row_cells& r, int c) { return r[c].value_or(""); }
 
-inline std::string real_text(const std::string& s) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%#.8g", decimal_value(s.c_str()));
-  return b;
-}
+// The cell's text as the writer prints a real.
+inline std::string real_text(const std::string& s) { return format_real(decimal_value(s.c_str())); }
 
 // The tokens of a keyword line.
 inline std::vector<std::string> tokens_of(const std::string& line) { return getparam(line); }

@@ -3,29 +3,13 @@
 // stability of the fixtures.
 #include "import/round_trip.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "support/files.h"
 
 namespace {
 
 using cell_list = std::vector<std::pair<int, std::string>>;
-
-std::string source_dir() {
-  const char* s = std::getenv("KOLVAR_SOURCE_DIR");
-  return s ? s : ".";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // An enabled row as an editor leaves it: blank cells, LENGTH "0".
 row_cells make(const std::string& keyword, const cell_list& cells) {
@@ -50,8 +34,7 @@ row_cells header(const std::string& name) {
 }
 
 section_array sections() {
-  section_array s;
-  for (int i = 0; i < kSections; ++i) s[i].name = default_section_name(i);
+  section_array s = default_sections();
   s[3].a = 12;
   s[3].q = 6;
   s[3].e = 100;
@@ -432,23 +415,13 @@ TEST(RoundTrip, CommentsAndDisabledRows) {
 // every fixture that the file format lets round-trip, and the unstable ones
 // are unstable for the reason named.
 TEST(RoundTrip, FixturesAreStableWhereTheFormatAllows) {
-  const std::string dir = source_dir() + "/tests/import/";
-  std::vector<std::string> names;
-  if (DIR* dp = opendir(dir.c_str())) {
-    while (dirent* e = readdir(dp)) {
-      const std::string n = e->d_name;
-      if ((n.rfind("y_", 0) == 0 || n.rfind("n_", 0) == 0) && n.size() > 3 &&
-          n.compare(n.size() - 3, 3, ".in") == 0)
-        names.push_back(n);
-    }
-    closedir(dp);
-  }
-  std::sort(names.begin(), names.end());
+  const std::filesystem::path dir = test_area_dir("import");
+  const std::vector<std::string> names = fixture_names(dir, ".in");
   ASSERT_GE(names.size(), 10u);
   int stable = 0;
   for (const std::string& n : names) {
     const std::vector<row_cells> r1 =
-        round_trip::without_matrix_directories(import_engine_text(slurp(dir + n)).rows);
+        round_trip::without_matrix_directories(import_engine_text(read_file(dir / n)).rows);
     bool ok = false;
     const std::string t1 = round_trip::write_rows(r1, sections(), &ok);
     EXPECT_TRUE(ok) << n;
@@ -465,6 +438,6 @@ TEST(RoundTrip, FixturesAreStableWhereTheFormatAllows) {
   // The file as the writer would write it holds a call row first among the
   // rows that cannot come back the same.
   EXPECT_EQ(
-      round_trip::round_trip_unstable(import_engine_text(slurp(dir + "y_writer_blocks.in")).rows),
+      round_trip::round_trip_unstable(import_engine_text(read_file(dir / "y_writer_blocks.in")).rows),
       "the call option string gains a blank (row 34)");
 }
