@@ -12,111 +12,18 @@
 #include "app/core/project_file.h"
 #include "app/gui/commands.h"
 #include "app/gui/element_list.h"
-#include "app/gui/file_chooser.h"
 #include "app/gui/project_file.h"
 #include "app/gui/sections.h"
-#include "support/gui_fixture.h"
+#include "support/chooser_fixture.h"
 
 namespace {
 
-// The choosers record chosen files in the user's recently-used list: keep
-// that list in a directory of the test's own, set before GTK reads it.
-const temp_dir data_home{"kolvar-gui-data"};
-[[maybe_unused]] const bool private_data_home = setenv("XDG_DATA_HOME", data_home.path.c_str(), 1) == 0;
-
-std::string chosen(GtkWidget* c) { return chosen_file_name(c); }
-
-void choose(GtkWidget* c, const std::string& file);
-
-// Chooses the file and runs the main loop until the chooser reports it. The
-// chooser loads folders in the background, and a load still under way can
-// undo a folder change, so the choice is made again now and then; false
-// after 10 s.
-bool choose_and_wait(GtkWidget* c, const std::string& want) {
-  const gint64 end = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  gint64 again = 0;
-  while (chosen(c) != want) {
-    const gint64 now = g_get_monotonic_time();
-    if (now > end) return false;
-    if (now > again) {
-      choose(c, want);
-      again = now + G_USEC_PER_SEC / 5;
-    }
-    if (gtk_events_pending())
-      gtk_main_iteration_do(FALSE);
-    else
-      g_usleep(1000);
-  }
-  return true;
-}
-
-void choose(GtkWidget* c, const std::string& file) {
-  GtkFileChooser* fc = GTK_FILE_CHOOSER(c);
-  if (gtk_file_chooser_get_action(fc) == GTK_FILE_CHOOSER_ACTION_OPEN) {
-    gtk_file_chooser_set_filename(fc, file.c_str());
-  } else {
-    gchar* dir = g_path_get_dirname(file.c_str());
-    gchar* base = g_path_get_basename(file.c_str());
-    gtk_file_chooser_set_current_folder(fc, dir);
-    gtk_file_chooser_set_current_name(fc, base);
-    g_free(dir);
-    g_free(base);
-  }
-}
-
-// The user's answer to the next choosers.
-struct chooser_answer {
-  std::string file;  // chosen file; empty: leave the chooser as proposed
-  gint response = GTK_RESPONSE_ACCEPT;
-  // What the chooser showed.
-  int runs = 0;
-  std::string title, proposed, filter;
-  GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
-  std::vector<std::string> buttons;
-};
-chooser_answer answer;
-
-gint answer_chooser(GtkWidget* c) {
-  ++answer.runs;
-  answer.title = gtk_window_get_title(GTK_WINDOW(c));
-  answer.action = gtk_file_chooser_get_action(GTK_FILE_CHOOSER(c));
-  GtkFileFilter* f = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(c));
-  answer.filter = f && gtk_file_filter_get_name(f) ? gtk_file_filter_get_name(f) : "";
-  answer.buttons.clear();
-  std::vector<GtkWidget*> all;
-  collect_widgets(GTK_DIALOG(c)->action_area, all);
-  for (GtkWidget* w : all)
-    if (GTK_IS_BUTTON(w)) answer.buttons.push_back(widget_label(w));
-  std::sort(answer.buttons.begin(), answer.buttons.end());
-  if (answer.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
-    // Let the proposed name settle first.
-    const gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (chosen(c).empty() && g_get_monotonic_time() < end) {
-      if (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
-      else
-        g_usleep(1000);
-    }
-    answer.proposed = chosen(c);
-  }
-  if (answer.response == GTK_RESPONSE_ACCEPT && !answer.file.empty()) {
-    EXPECT_TRUE(choose_and_wait(c, answer.file)) << chosen(c);
-  }
-  return answer.response;
-}
-
-struct ProjectGuiTest : MainWindowTest {
+struct ProjectGuiTest : ChooserTest {
   temp_dir dir{"kolvar-gui-project"};
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    answer = chooser_answer{};
-    file_chooser_hook = answer_chooser;
-  }
   void TearDown() override {
-    file_chooser_hook = nullptr;
     close_field_window();
     close_section_window();
-    MainWindowTest::TearDown();
+    ChooserTest::TearDown();
   }
   void save_as(const std::string& file) {
     answer.file = file;
@@ -281,13 +188,8 @@ TEST_F(ProjectGuiTest, OpenAFileThatCannotBeOpened) {
   rirerav.field[3].name = "mine";
   const std::string f = dir.file("gone.zub");
   write_file(f, "x\n");
-  answer.file = f;
   // The chooser saw the file; it is gone when Open reads it.
-  file_chooser_hook = [](GtkWidget* c) {
-    const gint r = answer_chooser(c);
-    unlink(answer.file.c_str());
-    return r;
-  };
+  answer.remove_file = true;
   open(f);
   const std::string msg = "cannot open file: " + f + "\n";
   EXPECT_EQ(log_text(), "load from " + f + "\n" + msg);
@@ -425,56 +327,16 @@ TEST_F(ProjectGuiTest, ABlankLineBecomesARowWhoseKeywordIsALineBreak) {
 
 // The choosers themselves, answered through their own widgets while
 // gtk_dialog_run waits.
-namespace {
-struct real_answer {
-  std::string file;
-  int ticks = 0;
-};
-real_answer real;
-
-gboolean drive_chooser(gpointer) {
-  GtkWidget* chooser = nullptr;
-  GList* tops = gtk_window_list_toplevels();
-  for (GList* l = tops; l; l = l->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
-      chooser = GTK_WIDGET(l->data);
-  g_list_free(tops);
-  if (++real.ticks > 500) {
-    if (chooser) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-    return FALSE;
-  }
-  if (!chooser) return TRUE;
-  if (chosen_file_name(chooser) != real.file) {
-    // Now and then, as choose_and_wait does.
-    if (real.ticks % 10 == 1) choose(chooser, real.file);
-    return TRUE;
-  }
-  // The accept button, as a click would.
-  std::vector<GtkWidget*> all;
-  collect_widgets(GTK_DIALOG(chooser)->action_area, all);
-  for (GtkWidget* w : all)
-    if (GTK_IS_BUTTON(w) && (widget_label(w) == "gtk-save" || widget_label(w) == "gtk-open"))
-      gtk_button_clicked(GTK_BUTTON(w));
-  return FALSE;
-}
-
-void with_real_chooser(const std::string& file, void (*command)(gpointer)) {
-  file_chooser_hook = nullptr;
-  real = real_answer{file};
-  g_timeout_add(20, drive_chooser, nullptr);
-  command(rirerav.clist);
-  pump();
-}
-}  // namespace
-
 TEST_F(ProjectGuiTest, TheRealChoosersSaveAndOpen) {
   add_row({"beam", "real", "0", "yes"});
   const std::string f = dir.file("real.zub");
-  with_real_chooser(f, button_saveinputfile_clicked);
-  EXPECT_LE(real.ticks, 500);
+  real_chooser_answer save{f};
+  with_real_chooser(save, button_saveinputfile_clicked);
+  EXPECT_LE(save.ticks, 500);
   ASSERT_EQ(access(f.c_str(), F_OK), 0);
   clear_clist_entry(nullptr, rirerav.clist);
-  with_real_chooser(f, button_loadinputfile_clicked);
+  real_chooser_answer load{f};
+  with_real_chooser(load, button_loadinputfile_clicked);
   ASSERT_EQ(element_row_count(element_list()), 2);
   EXPECT_EQ(cell(1, 1), "real");
   EXPECT_EQ(log_text(), "save to " + f + "\nload from " + f + "\n");
