@@ -6,7 +6,7 @@
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "editors/core/cell_format.h"
-#include "engine/core/spectrometer_drawing.h"
+#include "engine/core/beamline_drawing.h"
 #include "engine/gui/geometry.h"
 #include "plots/histo/cairo_device.h"
 

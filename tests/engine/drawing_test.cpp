@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/spectrometer_drawing.h"
+#include "engine/core/beamline_drawing.h"
 #include "engine_rows.h"
 #include "plots/histo/record_device.h"
 

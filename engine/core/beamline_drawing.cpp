@@ -1,4 +1,4 @@
-#include "engine/core/spectrometer_drawing.h"
+#include "engine/core/beamline_drawing.h"
 
 #include <algorithm>
 #include <cmath>
