@@ -61,59 +61,53 @@ bool affordable(const histogram_memory& m, long channels) {
 
 }  // namespace
 
-histogram* book_1d(histogram_memory& m, int id, const std::string& title, int nx,
-                   float xmin, float xmax, std::vector<std::string>& diag) {
-  if (!usable_axis(nx, xmin, xmax)) {
-    diag.push_back(error_line("HBOOK1", "Wrong number of channels or limits", id));
+namespace {
+
+// One booking for both kinds; the y axis counts only for two_d.
+histogram* book(histogram_memory& m, const char* routine, bool two_d, int id,
+                const std::string& title, int nx, float xmin, float xmax, int ny, float ymin,
+                float ymax, std::vector<std::string>& diag) {
+  if (!usable_axis(nx, xmin, xmax) || (two_d && !usable_axis(ny, ymin, ymax))) {
+    diag.push_back(error_line(routine, "Wrong number of channels or limits", id));
     return nullptr;
   }
   if (find_histogram(m, id))
-    diag.push_back(" +++ HBOOK1 : Already existing histogram replaced : ID= " +
-                   std::to_string(id));
-  if (!affordable(m, static_cast<long>(nx) + 2)) {
-    diag.push_back(error_line("HBOOK1", "Not enough space in memory", id));
+    diag.push_back(std::string(" +++ ") + routine +
+                   " : Already existing histogram replaced : ID= " + std::to_string(id));
+  const long cells =
+      (static_cast<long>(nx) + 2) * (two_d ? static_cast<long>(ny) + 2 : 1L);
+  if (!affordable(m, cells)) {
+    diag.push_back(error_line(routine, "Not enough space in memory", id));
     return nullptr;
   }
   histogram h;
   h.id = id;
-  h.status = HBIT_1D;
+  h.status = two_d ? HBIT_2D : HBIT_1D;
   h.title = title;
   while (!h.title.empty() && h.title.back() == ' ') h.title.pop_back();
   h.nx = nx;
   h.xmin = xmin;
   h.xmax = xmax;
-  h.cells.assign(static_cast<std::size_t>(nx) + 2, 0.0f);
-  return insert(m, std::move(h), "HBOOK1", diag);
+  if (two_d) {
+    h.ny = ny;
+    h.ymin = ymin;
+    h.ymax = ymax;
+  }
+  h.cells.assign(static_cast<std::size_t>(cells), 0.0f);
+  return insert(m, std::move(h), routine, diag);
+}
+
+}  // namespace
+
+histogram* book_1d(histogram_memory& m, int id, const std::string& title, int nx,
+                   float xmin, float xmax, std::vector<std::string>& diag) {
+  return book(m, "HBOOK1", false, id, title, nx, xmin, xmax, 0, 0.0f, 0.0f, diag);
 }
 
 histogram* book_2d(histogram_memory& m, int id, const std::string& title, int nx,
                    float xmin, float xmax, int ny, float ymin, float ymax,
                    std::vector<std::string>& diag) {
-  if (!usable_axis(nx, xmin, xmax) || !usable_axis(ny, ymin, ymax)) {
-    diag.push_back(error_line("HBOOK2", "Wrong number of channels or limits", id));
-    return nullptr;
-  }
-  if (find_histogram(m, id))
-    diag.push_back(" +++ HBOOK2 : Already existing histogram replaced : ID= " +
-                   std::to_string(id));
-  long cells = (static_cast<long>(nx) + 2) * (static_cast<long>(ny) + 2);
-  if (!affordable(m, cells)) {
-    diag.push_back(error_line("HBOOK2", "Not enough space in memory", id));
-    return nullptr;
-  }
-  histogram h;
-  h.id = id;
-  h.status = HBIT_2D;
-  h.title = title;
-  while (!h.title.empty() && h.title.back() == ' ') h.title.pop_back();
-  h.nx = nx;
-  h.xmin = xmin;
-  h.xmax = xmax;
-  h.ny = ny;
-  h.ymin = ymin;
-  h.ymax = ymax;
-  h.cells.assign(static_cast<std::size_t>(cells), 0.0f);
-  return insert(m, std::move(h), "HBOOK2", diag);
+  return book(m, "HBOOK2", true, id, title, nx, xmin, xmax, ny, ymin, ymax, diag);
 }
 
 bool store_histogram(histogram_memory& m, histogram h, std::vector<std::string>& diag) {
