@@ -258,6 +258,75 @@ save_result save_in_place(const std::string& path, std::string_view text) {
   return {};
 }
 
+bool read_all(int fd, std::string& out) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// The file's whole text from its first byte, its end cut there, on disk.
+bool put_text(int fd, std::string_view text) {
+  return ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, text) &&
+         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// Writes text over the bytes of an existing regular file, which keeps its
+// names, owner and permissions.
+save_result overwrite_in_place(const std::string& path, std::string_view text, in_place_reason why) {
+  save_result r;
+  r.in_place = why;
+  auto failed = [&](save_status s, int err) {
+    r.status = s;
+    r.error = err;
+    return r;
+  };
+  // Read access lets a failed write put the old text back.
+  bool can_restore = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    can_restore = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return failed(save_status::cannot_open, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return failed(save_status::cannot_write, err);
+  }
+  std::string old;
+  if (can_restore) can_restore = read_all(fd, old) && old.size() == static_cast<std::size_t>(st.st_size);
+  // The space is claimed before a byte changes: a full disk or a size limit
+  // fails here and leaves the file as it was.
+  if (text.size() > static_cast<std::size_t>(st.st_size)) {
+    const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(text.size()));
+    if (err != 0) {
+      // A claim cut short may have lengthened the file.
+      if (::ftruncate(fd, st.st_size) != 0) r.damaged = true;
+      ::close(fd);
+      return failed(save_status::cannot_write, err);
+    }
+  }
+  if (!put_text(fd, text)) {
+    const int err = errno;
+    r.damaged = !(can_restore && put_text(fd, old));
+    ::close(fd);
+    return failed(save_status::cannot_write, err);
+  }
+  if (::close(fd) != 0) {
+    r.damaged = true;
+    return failed(save_status::cannot_write, errno);
+  }
+  return r;
+}
+
 }  // namespace
 
 save_result save_project_file(const std::string& path, std::string_view text) {
@@ -276,18 +345,32 @@ save_result save_project_file(const std::string& path, std::string_view text) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {save_status::cannot_open, errno};
     ::close(fd);
+    // A new file renamed over this name would leave the other names
+    // holding the old text.
+    if (st.st_nlink > 1) return overwrite_in_place(target, text, in_place_reason::links);
   }
 
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   std::string tmp = dir + "/.kolvar-save-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return {save_status::cannot_open, errno};
+  if (fd < 0) {
+    // A shared folder that the user may not write can hold a file they may.
+    if (exists && (errno == EACCES || errno == EPERM))
+      return overwrite_in_place(target, text, in_place_reason::directory);
+    return {save_status::cannot_open, errno};
+  }
 
   mode_t mode;
   if (exists) {
     mode = st.st_mode & 07777;
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) { /* keep our own owner */ }
+    // Another user's file stays theirs: written in place, not replaced by
+    // one of ours.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return overwrite_in_place(target, text, in_place_reason::owner);
+    }
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -305,7 +388,15 @@ save_result save_project_file(const std::string& path, std::string_view text) {
     return fail(err);
   }
   if (::close(fd) != 0) return fail(errno);
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    // A sticky folder lets only a file's owner replace it.
+    if (exists && (err == EACCES || err == EPERM)) {
+      ::unlink(tmp.c_str());
+      return overwrite_in_place(target, text, in_place_reason::directory);
+    }
+    return fail(err);
+  }
   // The new name itself reaches the disk with the directory.
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {

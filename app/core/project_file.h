@@ -56,9 +56,21 @@ std::string project_text(const section_array& sections, const row_table& rows);
 bool read_project_file(const std::string& path, std::string& text, bool& read_error);
 
 enum class save_status { ok, cannot_open, cannot_write };
+// Why an existing file was written over its own bytes instead of being
+// replaced by a new file.
+enum class in_place_reason {
+  none,       // replaced whole (or a new file)
+  directory,  // no new file may be made in its directory, or none renamed over it
+  links,      // it has other names (hard links), which a new file would leave behind
+  owner,      // a new file could not be given its owner and group
+};
 struct save_result {
   save_status status = save_status::ok;
   int error = 0;  // errno of the failure
+  in_place_reason in_place = in_place_reason::none;
+  // Written in place and failed part way: the old text could not be put
+  // back, so the file may be incomplete.
+  bool damaged = false;
 };
 
 // Writes text as the file `path` without ever leaving a half-written file:
@@ -66,8 +78,14 @@ struct save_result {
 // the target. On any failure the temporary file is removed and an existing
 // target is left as it was. A target that exists but cannot be opened for
 // writing is refused (cannot_open), as is a directory where no file can be
-// created. An existing target's permissions are kept; a symbolic link is
-// followed, so the file it names is replaced.
+// created for a new target. An existing target's permissions are kept; a
+// symbolic link is followed, so the file it names is replaced.
+//
+// An existing file that a new one cannot stand in for (see in_place_reason)
+// is written in place instead: the space for the new text is claimed first,
+// so a full disk or a size limit leaves the file as it was; a write that
+// fails after that puts the old text back where it can. The text is flushed
+// to disk before the call returns.
 save_result save_project_file(const std::string& path, std::string_view text);
 
 // Canonical text of what the reader read, for golden tests.

@@ -20,6 +20,16 @@ section_array current_sections() {
   return s;
 }
 
+// Why a failed save may have spoilt the file: it could not be replaced whole
+// and was written over its own bytes.
+std::string damaged_file_note(in_place_reason why) {
+  const char* because = why == in_place_reason::links   ? "it has other names (hard links)"
+                        : why == in_place_reason::owner ? "it belongs to another user or group"
+                                                        : "its folder may not be written";
+  return std::string("The file was written in place, since ") + because +
+         ", and may now be incomplete.\n";
+}
+
 }  // namespace
 
 bool load_inputfile_data(const char* filename) {
@@ -111,8 +121,9 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename) {
   }
   KOLVAR_log_output("save to " + name + "\n");
   if (r.status == save_status::cannot_write) {
-    const std::string msg =
+    std::string msg =
         "RIRERAV: save:cannot write file: " + name + ": " + std::strerror(r.error) + "\n";
+    if (r.damaged) msg += damaged_file_note(r.in_place);
     KOLVAR_log_output(msg);
     dialog_window1(msg);
   }

@@ -43,7 +43,8 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
 engine_input_write write_engine_input_file(row_table& t, const section_array& sections,
                                            const std::string& base);
 
-// Writes text as the file at path, replacing it whole (an engine that still
-// reads the old file keeps its copy). On failure returns false and sets
+// Writes text as the file at path, replacing it whole where its folder
+// allows (an engine that still reads the old file keeps its copy), else over
+// its own bytes (save_project_file). On failure returns false and sets
 // message to a log line.
 bool save_engine_input(const std::string& path, std::string_view text, std::string& message);

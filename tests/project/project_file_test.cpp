@@ -3,13 +3,16 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +26,68 @@ row_cells full_row(std::vector<std::string> cells) {
   cells.resize(kColumns, " ");
   return make_row(cells);
 }
+
+// Names in a directory, "." and ".." left out, sorted.
+std::vector<std::string> dir_entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Saves as a user who owns neither the file nor its folder. Root passes
+// every permission check, so as root the save runs in a child process that
+// has become "nobody" first; any other user is such a user already. A file
+// size limit (bytes, 0 for none) applies to the save alone.
+save_result save_as_other_user(const std::string& path, const std::string& text, rlim_t size_limit = 0) {
+  auto limited_save = [&] {
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    if (size_limit) {
+      rlimit small = old_limit;
+      small.rlim_cur = size_limit;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    const save_result r = save_project_file(path, text);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    return r;
+  };
+  if (geteuid() != 0) return limited_save();
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    const save_result r = limited_save();
+    _exit(write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r) ? 0 : 3);
+  }
+  close(fds[1]);
+  save_result r{save_status::cannot_open, -1};
+  const bool got = read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  return r;
+}
+
+// A folder that the saving user may read but not write, holding a file that
+// they may write. Undone at the end of the scope, so that it can be removed.
+struct shared_folder {
+  temp_dir d{"kolvar-shared"};
+  std::string file = d.file("shared.zub");
+  explicit shared_folder(const std::string& text) {
+    write_file(file, text);
+    chmod(file.c_str(), 0666);
+    chmod(d.path.c_str(), 0555);
+  }
+  ~shared_folder() { chmod(d.path.c_str(), 0700); }
+};
 
 }  // namespace
 
@@ -428,4 +493,80 @@ TEST(ProjectFile, DevicesAreWrittenInPlace) {
   struct stat st {};
   ASSERT_EQ(stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A file with other names is written in place: every name sees the new text.
+TEST(ProjectFile, SaveKeepsTheOtherNamesOfAHardLinkedFile) {
+  temp_dir d{"kolvar-project"};
+  const std::string a = d.file("a.zub"), b = d.file("b.zub");
+  write_file(a, "a longer old text\n");
+  ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(a.c_str(), &before), 0);
+  const save_result r = save_project_file(b, "new\n");
+  EXPECT_EQ(r.status, save_status::ok);
+  EXPECT_EQ(r.in_place, in_place_reason::links);
+  EXPECT_EQ(read_file(a), "new\n");
+  EXPECT_EQ(read_file(b), "new\n");
+  struct stat after {};
+  ASSERT_EQ(stat(a.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(dir_entries(d.path), (std::vector<std::string>{"a.zub", "b.zub"}));
+}
+
+// A file that the user may write, in a folder that they may not: written in
+// place, longer and shorter than before, with nothing else left in the folder.
+TEST(ProjectFile, SaveInAFolderThatMayNotBeWritten) {
+  shared_folder f("the old text of the shared project\n");
+  struct stat before {};
+  ASSERT_EQ(stat(f.file.c_str(), &before), 0);
+  for (const std::string& text : {std::string(100000, 'x') + "\n", std::string("short\n")}) {
+    const save_result r = save_as_other_user(f.file, text);
+    EXPECT_EQ(r.status, save_status::ok) << std::strerror(r.error);
+    EXPECT_EQ(r.in_place, in_place_reason::directory);
+    EXPECT_TRUE(read_file(f.file) == text) << "not the text of " << text.size() << " bytes";
+  }
+  struct stat after {};
+  ASSERT_EQ(stat(f.file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(dir_entries(f.d.path), std::vector<std::string>{"shared.zub"});
+
+  // A new file cannot be made there: refused as before.
+  EXPECT_EQ(save_as_other_user(f.d.file("new.zub"), "x\n").status, save_status::cannot_open);
+}
+
+// Written in place, a save that cannot get the space for the new text (here
+// the file size limit, as a full disk would) leaves the file as it was.
+TEST(ProjectFile, AFailedSaveInPlaceKeepsTheOldFile) {
+  shared_folder f("the user's previous project\n");
+  const save_result r = save_as_other_user(f.file, std::string(1 << 20, 'x'), 4096);
+  EXPECT_EQ(r.status, save_status::cannot_write);
+  EXPECT_EQ(r.error, EFBIG);
+  EXPECT_EQ(r.in_place, in_place_reason::directory);
+  EXPECT_FALSE(r.damaged);
+  EXPECT_EQ(read_file(f.file), "the user's previous project\n");
+}
+
+// Another user's file that the saving user may write, in a folder where they
+// may make files: it stays the other user's. Needs root to make such a file.
+TEST(ProjectFile, SaveKeepsTheOwnerOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  for (const mode_t folder : {0777, 01777}) {
+    temp_dir d{"kolvar-project"};
+    chmod(d.path.c_str(), folder);
+    const std::string f = d.file("theirs.zub");
+    write_file(f, "old\n");
+    chmod(f.c_str(), 0666);
+    const save_result r = save_as_other_user(f, "new\n");
+    EXPECT_EQ(r.status, save_status::ok) << std::strerror(r.error);
+    EXPECT_EQ(r.in_place, in_place_reason::owner);
+    EXPECT_EQ(read_file(f), "new\n");
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << std::oct << folder;
+    EXPECT_EQ(dir_entries(d.path), std::vector<std::string>{"theirs.zub"});
+  }
 }

@@ -170,6 +170,21 @@ TEST_F(ProjectGuiTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(read_file(f), "previous\n");
 }
 
+// A file with a second name (a hard link) keeps it: both names show what was
+// saved.
+TEST_F(ProjectGuiTest, SaveOverAHardLinkedFileKeepsItsOtherName) {
+  add_row({"beam", "b", "0", "yes"});
+  const std::string f = dir.file("linked.zub"), other = dir.file("other-name.zub");
+  write_file(f, "previous\n");
+  ASSERT_EQ(link(f.c_str(), other.c_str()), 0);
+  save_as(f);
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+  EXPECT_EQ(log_text(), "save to " + f + "\n");
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+  EXPECT_EQ(read_file(other), read_file(f));
+}
+
 TEST_F(ProjectGuiTest, OpenCanceledChangesNothing) {
   add_row({"beam", "b", "0", "yes"});
   answer.response = GTK_RESPONSE_CANCEL;
