@@ -9,6 +9,13 @@ int element_row_count(const row_table& t) {
   return n;
 }
 
+int element_rows_beyond_limit(const row_table& t) {
+  if (element_row_count(t) < kMaxRows) return 0;
+  int n = kMaxRows;
+  while (t.text(n, COL_KEYWORD) != nullptr) ++n;
+  return n - kMaxRows;
+}
+
 std::string cell_or_empty(const row_table& t, int row, int col) {
   const char* s = t.text(row, col);
   return s ? std::string(s) : std::string();

@@ -55,6 +55,11 @@ struct row_table {
 // column 0 is not a text cell.
 int element_row_count(const row_table& t);
 
+// Element rows that the walks never reach because they lie beyond kMaxRows:
+// rows from index kMaxRows on, up to the first whose column 0 is not a text
+// cell; 0 when the walk ends before the limit.
+int element_rows_beyond_limit(const row_table& t);
+
 // Cell text or "" when the cell holds no text.
 std::string cell_or_empty(const row_table& t, int row, int col);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/gui/project_file.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "editors/gui/editor.h"
@@ -136,6 +137,7 @@ void button_clear_clicked(gpointer data) {
 }
 
 void clear_clist_entry(GtkWidget*, gpointer) {
+  forget_partly_read_project();
   KOLVAR_element_id = 1;
   row_table& t = element_list();
   t.clear();

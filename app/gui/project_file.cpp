@@ -1,7 +1,10 @@
 #include "app/gui/project_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/core/project_file.h"
@@ -13,6 +16,42 @@
 #include "app/gui/widgets.h"
 
 namespace {
+
+// The project file that Open read only in part, known by device and inode so
+// that any name of it counts.
+struct file_identity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+std::optional<file_identity> partly_read;
+
+std::optional<file_identity> identity_of(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return std::nullopt;
+  return file_identity{st.st_dev, st.st_ino};
+}
+
+bool is_partly_read(const std::string& name) {
+  const auto id = identity_of(name);
+  return partly_read && id && id->dev == partly_read->dev && id->ino == partly_read->ino;
+}
+
+const std::string kLineLimit = std::to_string(kProjectLineLimit);
+const std::string kRowLimit = std::to_string(kMaxRows);
+
+// What saving the list to name would lose, each sentence on a line of its
+// own after a line break ("" for nothing): the unread rest of a file read in
+// part, rows beyond the limit.
+std::string save_losses(const std::string& name) {
+  std::string out;
+  if (is_partly_read(name))
+    out += "\nIt was read only in part (its first " + kLineLimit +
+           " lines): replacing it loses the rest of the file.";
+  if (const int beyond = element_rows_beyond_limit(element_list()))
+    out += "\nOnly the first " + kRowLimit + " rows of the element list are saved: the last " +
+           std::to_string(beyond) + " rows will not be in the file.";
+  return out;
+}
 
 section_array current_sections() {
   section_array s;
@@ -68,8 +107,17 @@ bool load_inputfile_data(const char* filename) {
   for (const std::string& d : p.diagnostics) KOLVAR_log_output(name + ": " + d);
   check_inputfile_data();
   select_element_row(0);
+  partly_read.reset();
+  if (p.rest_not_read) {
+    partly_read = identity_of(name);
+    dialog_window1(name + " was read only in part: it has more than " + kLineLimit +
+                   " lines, and the rest was not read.\n"
+                   "Saving the list over this file would lose the rest of it.\n");
+  }
   return true;
 }
+
+void forget_partly_read_project() { partly_read.reset(); }
 
 void button_loadinputfile_clicked(gpointer) {
   GtkWidget* chooser = new_file_chooser("Open RIRERAV input file", GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -96,13 +144,22 @@ void button_saveinputfile_clicked(gpointer) {
     return;
   }
   const std::string name = chosen_file_name(chooser);
+  const std::string losses = save_losses(name);
+  bool exists = false;
   if (FILE* fp = std::fopen(name.c_str(), "r")) {
     std::fclose(fp);
+    exists = true;
+  }
+  if (exists || !losses.empty()) {
     // The name lives as long as the question that may use it.
     gchar* kept = g_strdup(name.c_str());
-    dialog_window2("A file named " + name + " exists. Do you want to replace it?", "Yes", "No",
-                   save_inputfile_data, cancel_remove_clist_entry, kept, nullptr);
+    const std::string question = exists ? "A file named " + name + " exists. Do you want to replace it?"
+                                        : "Do you want to save the element list to " + name + "?";
+    dialog_window2(question + losses, "Yes", "No", save_inputfile_data, cancel_remove_clist_entry, kept,
+                   nullptr);
     g_object_set_data_full(G_OBJECT(rirerav.dialog_window), "kolvar-save-name", kept, g_free);
+    // Where something would be lost, Enter keeps it.
+    if (!losses.empty()) focus_second_answer();
   } else {
     save_inputfile_data(nullptr, const_cast<char*>(name.c_str()));
   }
@@ -114,12 +171,19 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename) {
   const std::string name = filename ? static_cast<const char*>(filename) : "";
   KOLVAR_default_inputfile = name;
   const std::string text = project_text(current_sections(), element_list());
+  const bool replaces_partly_read = is_partly_read(name);
   const save_result r = save_project_file(name, text);
   if (r.status == save_status::cannot_open) {
     KOLVAR_log_output("RIRERAV: save:cannot open file: " + name + "\n");
     return;
   }
   KOLVAR_log_output("save to " + name + "\n");
+  if (r.status == save_status::ok) {
+    if (replaces_partly_read) partly_read.reset();
+    if (const int beyond = element_rows_beyond_limit(element_list()))
+      KOLVAR_log_output(std::to_string(beyond) + " rows after the first " + kRowLimit +
+                        " of the element list were not saved\n");
+  }
   if (r.status == save_status::cannot_write) {
     std::string msg =
         "RIRERAV: save:cannot write file: " + name + ": " + std::strerror(r.error) + "\n";

@@ -12,3 +12,7 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename);
 // content, as Open does after its chooser. False (after reporting) when the
 // file cannot be read; the list is then unchanged.
 bool load_inputfile_data(const char* filename);
+
+// The list no longer comes from the project file that Open read only in
+// part (New, Import): saving over that file needs no extra warning.
+void forget_partly_read_project();

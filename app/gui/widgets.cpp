@@ -172,6 +172,22 @@ void dialog_window2(const std::string& line, const char* yes, const char* no,
 
 void show_canceled() { dialog_window1("canceled"); }
 
+void focus_second_answer() {
+  if (!rirerav.dialog_window) return;
+  GtkWidget* no = nullptr;
+  GList* boxes = gtk_container_get_children(GTK_CONTAINER(GTK_DIALOG(rirerav.dialog_window)->action_area));
+  if (boxes && GTK_IS_BOX(boxes->data)) {
+    GList* buttons = gtk_container_get_children(GTK_CONTAINER(boxes->data));
+    if (GList* second = g_list_nth(buttons, 1)) no = GTK_WIDGET(second->data);
+    g_list_free(buttons);
+  }
+  g_list_free(boxes);
+  if (!no) return;
+  gtk_widget_set_can_default(no, TRUE);
+  gtk_widget_grab_default(no);
+  gtk_widget_grab_focus(no);
+}
+
 // ---- log ----
 
 void KOLVAR_log_output(const std::string& text) {

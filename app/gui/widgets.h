@@ -48,6 +48,9 @@ void KOLVAR_log_output(const std::string& text);
 // The "No" of questions whose answer is just "canceled".
 void show_canceled();
 
+// The open question's second button gets the focus and answers Enter.
+void focus_second_answer();
+
 // Text made safe for GTK, which takes only UTF-8: invalid bytes are replaced,
 // so a file name in another encoding shows instead of raising a warning.
 std::string utf8_safe(const std::string& text);

@@ -52,6 +52,7 @@ bool write_title_line(row_table& t, std::string& out) {
 
 engine_input_write write_engine_input(row_table& t, const section_array& sections, std::string& out) {
   engine_input_write r;
+  r.rows_left_out = element_rows_beyond_limit(t);
   block_state st;
   st.sections = &sections;
   int flag = 0;  // inside a "/*" .. "*/" pair of rows

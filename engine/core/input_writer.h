@@ -29,6 +29,8 @@ struct engine_input_write {
   bool ok = true;                 // false: an error ended the write; no engine run
   std::vector<std::string> log;   // lines for the log in order, each ending as shown
   double total_length = 0.0;      // LENGTH summed over every row walked (cm)
+  // Element rows beyond the walk's limit, which the file leaves out.
+  int rows_left_out = 0;
 };
 
 // The walk over all rows into out. Blocks written before an error stay in

@@ -42,6 +42,7 @@ std::string expected_values_line(int section) {
 
 tuning_input_write write_tuning_input(row_table& t, std::string& out) {
   tuning_input_write r;
+  r.rows_left_out = element_rows_beyond_limit(t);
   block_state st;
   st.tuning = true;
   int section_no = -1;         // the section now open; none yet

@@ -23,6 +23,8 @@ struct tuning_input_write {
   std::vector<std::string> log; // lines for the log in order, each ending as shown
   int sections = 0;             // sections numbered (0 .. 30)
   bool too_many_sections = false;
+  // Element rows beyond the walk's limit, which the file leaves out.
+  int rows_left_out = 0;
 };
 
 // The walk over the rows into out. Enabled matrix rows get their section

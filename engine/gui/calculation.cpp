@@ -15,6 +15,7 @@ void button_execinputfile_clicked(gpointer data) {
   for (const std::string& line : w.log) KOLVAR_log_output(line);
   rirerav.total_length = w.total_length;
   if (!w.ok) return;
+  if (refuse_run_for_rows_left_out(w.rows_left_out, engine_input_file_name(KOLVAR_filename))) return;
 
   engine_run_request request;
   request.finished = KOLVAR_exec_finished;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/core/rowtable.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "engine/core/engine_command.h"
@@ -57,6 +58,16 @@ void install_finished(engine_finished_handler h) {
 }
 
 }  // namespace
+
+bool refuse_run_for_rows_left_out(int rows_left_out, const std::string& file) {
+  if (rows_left_out <= 0) return false;
+  const std::string msg = "ERROR: " + std::to_string(rows_left_out) + " rows after the first " +
+                          std::to_string(kMaxRows) + " of the element list were not written to " + file +
+                          "; KOLVAR was not started.\n";
+  KOLVAR_log_output(msg);
+  dialog_window1(msg);
+  return true;
+}
 
 void engine_run(const engine_run_request& request) {
   const engine_command cmd = make_engine_command(KOLVAR_EXE, KOLVAR_filename);

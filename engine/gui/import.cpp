@@ -5,9 +5,27 @@
 #include "app/gui/commands.h"
 #include "app/gui/element_list.h"
 #include "app/gui/file_chooser.h"
+#include "app/gui/project_file.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "engine/core/import.h"
+
+namespace {
+
+// A list longer than the walks reach: Save, the calculation and the tuning
+// will leave its last rows out, and the user learns it now.
+void report_rows_beyond_limit(const std::string& filename, int rows) {
+  const int beyond = element_rows_beyond_limit(element_list());
+  if (beyond == 0) return;
+  const std::string msg = filename + " gave " + std::to_string(rows) +
+                          " rows; Save, the calculation and the tuning use only the first " +
+                          std::to_string(kMaxRows) + ", so the last " + std::to_string(beyond) +
+                          " rows would be left out.\n";
+  KOLVAR_log_output(msg);
+  dialog_window1(msg);
+}
+
+}  // namespace
 
 bool import_inputfile_data(const std::string& filename) {
   FILE* fp = std::fopen(filename.c_str(), "r");
@@ -29,9 +47,11 @@ bool import_inputfile_data(const std::string& filename) {
     return false;
   }
   fill_imported_rows(element_list(), r);
+  forget_partly_read_project();
   for (const std::string& d : r.diagnostics) KOLVAR_log_output(d);
   check_inputfile_data();
   select_element_row(0);
+  report_rows_beyond_limit(filename, static_cast<int>(r.rows.size()));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/gui/widgets.h"
 #include "engine/core/engine_command.h"
 #include "engine/core/expected_values.h"
+#include "engine/core/input_writer.h"
 #include "engine/core/tuning_writer.h"
 #include "engine/gui/engine_run.h"
 
@@ -40,6 +41,7 @@ void button_tune_field_clicked(gpointer data) {
   const tuning_input_write w = write_tuning_input_file(element_list(), KOLVAR_filename);
   for (const std::string& line : w.log) KOLVAR_log_output(line);
   if (!w.ok) return;
+  if (refuse_run_for_rows_left_out(w.rows_left_out, engine_input_file_name(KOLVAR_filename))) return;
 
   engine_run_request request;
   request.finished = tune_field_finished;

@@ -30,6 +30,20 @@ TEST(RowTable, WalkStopsAt2048Rows) {
   EXPECT_EQ(element_row_count(t), kMaxRows);
 }
 
+TEST(RowTable, RowsBeyondTheLimit) {
+  memory_table t;
+  for (int i = 0; i < kMaxRows; ++i) t.insert_row(t.size(), row("drift", "yes"));
+  EXPECT_EQ(element_rows_beyond_limit(t), 0);
+  for (int i = 0; i < 52; ++i) t.insert_row(t.size(), row("drift", "yes"));
+  EXPECT_EQ(element_rows_beyond_limit(t), 52);
+  // A row without keyword text ends the element rows there too.
+  t.insert_row(kMaxRows + 2, row_cells{});
+  EXPECT_EQ(element_rows_beyond_limit(t), 2);
+  // A walk that ends before the limit leaves nothing out.
+  t.insert_row(5, row_cells{});
+  EXPECT_EQ(element_rows_beyond_limit(t), 0);
+}
+
 TEST(RowTable, FindById) {
   memory_table t;
   for (int i = 1; i <= 5; ++i) {

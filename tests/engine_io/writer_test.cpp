@@ -228,6 +228,23 @@ TEST(Writer, ShortFragmentListEndsTheWrite) {
   EXPECT_EQ(w.log.back(), "ERROR: file:frag_short.lst does not have 3 lines for fragment\n");
 }
 
+// Rows beyond the walk's limit are not in the file, and the result counts them.
+TEST(Writer, CountsTheRowsBeyondTheLimit) {
+  std::string rows = "row KOLVAR 1=long\n";
+  for (int i = 1; i < kMaxRows + 3; ++i) rows += "row drift 2=" + std::to_string(i) + "\n";
+  row_fixture f = parse_row_fixture(rows);
+  std::string out;
+  engine_input_write w = write_engine_input(f.table, f.sections, out);
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(w.rows_left_out, 3);
+  EXPECT_NE(out.find("DRIFT\n2047.0000\n"), std::string::npos);
+  EXPECT_EQ(out.find("DRIFT\n2048.0000\n"), std::string::npos);
+  // Up to the limit nothing is left out.
+  f.table.rows.resize(kMaxRows);
+  w = write_engine_input(f.table, f.sections, out);
+  EXPECT_EQ(w.rows_left_out, 0);
+}
+
 TEST(Writer, FileThatCannotBeWrittenIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");

@@ -108,6 +108,22 @@ TEST_F(ImportGuiTest, ImportReplacesTheList) {
   EXPECT_EQ(open_choosers(), 0);
 }
 
+// A file that gives more rows than the walks reach: the user learns at once
+// how many will be left out; the list holds them all.
+TEST_F(ImportGuiTest, MoreRowsThanTheLimitAreReported) {
+  std::string text = "*KOLVAR: long\n";
+  for (int i = 0; i < 2052; ++i) text += "DRIFT 1\n";
+  const std::string f = dir.file("long.in");
+  write_file(f, text);
+  import(f);
+  EXPECT_EQ(element_list().size(), 2053);
+  const std::string msg = f +
+                          " gave 2053 rows; Save, the calculation and the tuning use only the first 2048, so "
+                          "the last 5 rows would be left out.\n";
+  EXPECT_EQ(dialog_text(), msg);
+  EXPECT_EQ(log_text(), "read KOLVAR file from " + f + "\n" + msg);
+}
+
 TEST_F(ImportGuiTest, TheChooser) {
   const std::string f = dir.file("a.in");
   write_file(f, "*KOLVAR: a\n");

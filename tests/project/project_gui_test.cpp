@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/core/project_file.h"
@@ -14,6 +15,7 @@
 #include "app/gui/element_list.h"
 #include "app/gui/project_file.h"
 #include "app/gui/sections.h"
+#include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
 
 namespace {
@@ -319,6 +321,100 @@ TEST_F(ProjectGuiTest, LinesBeyondTheLimitAreNotReadAndTheLogSaysSo) {
   EXPECT_EQ(cell(2045, 1), "d2045");
   EXPECT_EQ(log_text(), "load from " + f + "\n" + f +
                             ": more than 2048 lines, the rest of the file was not read\n");
+}
+
+// A project file of more lines than are read: the sections and 2998 rows.
+std::string long_project() {
+  std::string text = "section\t\nsection-name\t\n";
+  for (int i = 0; i < 2998; ++i) text += "drift\td" + std::to_string(i) + "\t\n";
+  return text;
+}
+
+std::string focused_label() {
+  GtkWidget* w = gtk_window_get_focus(GTK_WINDOW(rirerav.dialog_window));
+  return w ? widget_label(w) : "<none>";
+}
+
+// Open says when a file was read in part, and saving over that file, by any
+// of its names, says what is lost; Enter and "No" keep the file.
+TEST_F(ProjectGuiTest, SavingOverAFileReadInPartSaysWhatIsLost) {
+  const std::string f = dir.file("long.zub"), alias = dir.file("alias.zub");
+  const std::string text = long_project();
+  write_file(f, text);
+  ASSERT_EQ(symlink("long.zub", alias.c_str()), 0);
+  open(f);
+  EXPECT_EQ(dialog_text(), f + " was read only in part: it has more than 2048 lines, and the rest was "
+                               "not read.\nSaving the list over this file would lose the rest of it.\n");
+  close_dialog_window();
+
+  const std::string lost =
+      "\nIt was read only in part (its first 2048 lines): replacing it loses the rest of the file.";
+  for (const std::string& name : {f, alias}) {
+    save_as(name);
+    EXPECT_EQ(dialog_text(), "A file named " + name + " exists. Do you want to replace it?" + lost);
+    EXPECT_EQ(focused_label(), "No");
+    EXPECT_TRUE(press_dialog_button("No"));
+    EXPECT_EQ(dialog_text(), "canceled");
+    EXPECT_EQ(read_file(f), text);
+  }
+  // Saved under another name, the file read in part is still what it was.
+  close_dialog_window();
+  save_as(dir.file("copy.zub"));
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+
+  save_as(f);
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+  // Replaced, it holds the whole list: the next save asks the usual question.
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?");
+}
+
+// The file read in part is forgotten once the list comes from elsewhere.
+TEST_F(ProjectGuiTest, NewOpenAndImportForgetTheFileReadInPart) {
+  const std::string f = dir.file("long.zub"), whole = dir.file("whole.zub"), in = dir.file("run.in");
+  write_file(f, long_project());
+  write_file(whole, "KOLVAR\tw\t\n");
+  write_file(in, "*KOLVAR: imported\n");
+  const std::string plain = "A file named " + f + " exists. Do you want to replace it?";
+  const std::vector<std::function<void()>> replace_the_list = {
+      [] { clear_clist_entry(nullptr, rirerav.clist); }, [&] { open(whole); },
+      [&] { import_inputfile_data(in); }};
+  for (const auto& replace : replace_the_list) {
+    open(f);
+    EXPECT_EQ(dialog_text().rfind(f + " was read only in part", 0), 0u) << dialog_text();
+    replace();
+    pump();
+    close_dialog_window();
+    save_as(f);
+    EXPECT_EQ(dialog_text(), plain);
+    close_dialog_window();
+  }
+}
+
+// A list longer than Save walks: the question says how many rows stay out,
+// "No" writes nothing, and after "Yes" the log says it again.
+TEST_F(ProjectGuiTest, SavingALongerListThanTheLimitSaysHowManyRowsStayOut) {
+  for (int i = 0; i < 2052; ++i) add_row({"drift", "d" + std::to_string(i), "1.000000", "yes"});
+  const std::string f = dir.file("long.zub");
+  const std::string lost =
+      "\nOnly the first 2048 rows of the element list are saved: the last 5 rows will not be in the file.";
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "Do you want to save the element list to " + f + "?" + lost);
+  EXPECT_EQ(focused_label(), "No");
+  EXPECT_TRUE(press_dialog_button("No"));
+  EXPECT_EQ(dialog_text(), "canceled");
+  EXPECT_EQ(access(f.c_str(), F_OK), -1);
+
+  save_as(f);
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+  EXPECT_EQ(log_text(),
+            "save to " + f + "\n5 rows after the first 2048 of the element list were not saved\n");
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?" + lost);
 }
 
 TEST_F(ProjectGuiTest, ABlankLineBecomesARowWhoseKeywordIsALineBreak) {

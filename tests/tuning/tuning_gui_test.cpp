@@ -209,6 +209,19 @@ TEST_F(TuneTest, ThirtyOneSectionsStillRun) {
   EXPECT_EQ(in.substr(in.size() - 4), "END\n");
 }
 
+TEST_F(TuneTest, RowsBeyondTheLimitStartNoEngine) {
+  std::string rows = "row KOLVAR 1=long\n";
+  for (int i = 1; i < 2051; ++i) rows += "row matrix 4=q1.gios 10=-1\n";
+  load_rows(rows);
+  tune();
+  EXPECT_EQ(rirerav.cpid, 0);
+  const std::string msg =
+      "ERROR: 3 rows after the first 2048 of the element list were not written to work.in; KOLVAR was not "
+      "started.\n";
+  EXPECT_EQ(dialog_text(), msg);
+  EXPECT_EQ(log_text(), "kolvar input filename:work.in\n" + msg);
+}
+
 TEST_F(TuneTest, OutOfRangeSectionIsLoggedAndIgnored) {
   load_rows(kRows);
   output("n_section_range.out");

@@ -150,6 +150,17 @@ TEST(TuningWriter, ThirtyOneSectionsEndTheFileButStillRun) {
   EXPECT_EQ(cell_or_empty(r.rows.table, 63, COL_P01), "-1");  // not reached
 }
 
+// Rows beyond the walk's limit are not numbered, and the result counts them.
+TEST(TuningWriter, CountsTheRowsBeyondTheLimit) {
+  std::string rows = "row KOLVAR 1=long\n";
+  for (int i = 1; i < kMaxRows + 2; ++i) rows += "row matrix 10=-1\n";
+  const tuned r = tune_rows(rows);
+  EXPECT_TRUE(r.w.ok);
+  EXPECT_EQ(r.w.rows_left_out, 2);
+  EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows - 1, COL_P01), "0");
+  EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows, COL_P01), "-1");
+}
+
 TEST(TuningWriter, UnwritableFileIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=x\nrow matrix\n");
