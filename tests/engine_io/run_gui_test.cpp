@@ -202,16 +202,8 @@ TEST_F(RunTest, WriteErrorsStartNoEngine) {
 // the user is told how many were left out, and the engine is not started on
 // the shorter beam line.
 TEST_F(RunTest, RowsBeyondTheLimitStartNoEngine) {
-  std::string rows = "row KOLVAR 1=long\n";
-  for (int i = 1; i < 2050; ++i) rows += "row drift 2=1\n";
-  load_rows(rows);
-  calculate();
-  EXPECT_EQ(rirerav.cpid, 0);
-  const std::string msg =
-      "ERROR: 2 rows after the first 2048 of the element list were not written to work.in; KOLVAR was not "
-      "started.\n";
-  EXPECT_EQ(dialog_text(), msg);
-  EXPECT_EQ(log_text(), "KOLVAR input file:work.in\n" + msg);
+  expect_no_run_for_rows_beyond_limit(button_execinputfile_clicked, "row drift 2=1", 2049,
+                                      "KOLVAR input file:work.in\n");
   EXPECT_EQ(count(read_file("work.in"), "DRIFT\n"), 2047);
   EXPECT_DOUBLE_EQ(rirerav.total_length, 2047.0);
 }

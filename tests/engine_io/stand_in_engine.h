@@ -39,6 +39,23 @@ struct StandInEngineTest : MainWindowTest {
   }
   // The test's own windows, closed before the main window.
   virtual void close_windows() {}
+  // A list longer than the writers walk (the header row and `rows` rows
+  // like `row`): the command writes its file, logging first_log, but does
+  // not start the engine, and says how many rows it left out.
+  void expect_no_run_for_rows_beyond_limit(void (*command)(gpointer), const std::string& row, int rows,
+                                           const std::string& first_log) {
+    std::string text = "row KOLVAR 1=long\n";
+    for (int i = 0; i < rows; ++i) text += row + "\n";
+    load_rows(text);
+    command(rirerav.clist);
+    pump();
+    EXPECT_EQ(rirerav.cpid, 0);
+    const std::string msg = "ERROR: " + std::to_string(rows + 1 - kMaxRows) +
+                            " rows after the first 2048 of the element list were not written to work.in; "
+                            "KOLVAR was not started.\n";
+    EXPECT_EQ(dialog_text(), msg);
+    EXPECT_EQ(log_text(), first_log + msg);
+  }
   // Replaces the list by the fixture's rows and sections.
   void load_rows(const std::string& rows) {
     row_fixture f = parse_row_fixture(rows);

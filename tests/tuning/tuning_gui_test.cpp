@@ -210,16 +210,11 @@ TEST_F(TuneTest, ThirtyOneSectionsStillRun) {
 }
 
 TEST_F(TuneTest, RowsBeyondTheLimitStartNoEngine) {
-  std::string rows = "row KOLVAR 1=long\n";
-  for (int i = 1; i < 2051; ++i) rows += "row matrix 4=q1.gios 10=-1\n";
-  load_rows(rows);
-  tune();
-  EXPECT_EQ(rirerav.cpid, 0);
-  const std::string msg =
-      "ERROR: 3 rows after the first 2048 of the element list were not written to work.in; KOLVAR was not "
-      "started.\n";
-  EXPECT_EQ(dialog_text(), msg);
-  EXPECT_EQ(log_text(), "kolvar input filename:work.in\n" + msg);
+  expect_no_run_for_rows_beyond_limit(button_tune_field_clicked, "row matrix 4=q1.gios 10=-1", 2050,
+                                      "kolvar input filename:work.in\n");
+  // The rows walked are numbered all the same, as the tuning always does.
+  EXPECT_EQ(cell_or_empty(element_list(), 2047, COL_P01), "0");
+  EXPECT_EQ(cell_or_empty(element_list(), 2048, COL_P01), "-1");
 }
 
 TEST_F(TuneTest, OutOfRangeSectionIsLoggedAndIgnored) {
