@@ -1,6 +1,7 @@
 #include "support/gui_fixture.h"
 
 #include "app/gui/element_list.h"
+#include "support/stale_memory.h"
 
 namespace {
 
@@ -148,4 +149,13 @@ TEST_F(MainWindowTest, RecolouringPaintsGrayWhiteAndSectionColours) {
   gdk_color_parse("orange", &orange);
   EXPECT_EQ(b3.red, orange.red);
   EXPECT_EQ(b3.green, orange.green);
+}
+
+// The header row is whole wherever it is built: every cell has its text, the
+// run title in NAME among them.
+TEST(HeaderRow, IsWholeWhenBuiltOverStaleBytes) {
+  const row_cells r = built_over_stale_bytes<row_cells>([] { return header_row_cells(1); });
+  for (int c = 0; c < kColumns; ++c) EXPECT_TRUE(r[c].has_value()) << "column " << c;
+  EXPECT_EQ(r[COL_NAME].value_or("<no text>"), "KOLVAR");
+  EXPECT_EQ(r[COL_ID].value_or("<no text>"), "1");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/rowtable.h"
+#include "support/stale_memory.h"
 
 namespace {
 
@@ -13,6 +14,18 @@ row_cells row(const std::string& key, const std::string& enable, const char* p01
   return r;
 }
 
+// A row built cell by cell in its return slot. g++ 12 at -O3 took the
+// zeroing that starts such a row and the reads of its cells' "has a value"
+// flags for unrelated (its type-based alias analysis) and read cell 1's flag
+// first, so the cell kept no text; the build turns that analysis off.
+[[gnu::noinline]] row_cells three_cells() {
+  row_cells r;
+  r[COL_KEYWORD] = "KOLVAR";
+  r[COL_NAME] = "KOLVAR";
+  r[COL_LENGTH] = "0";
+  return r;
+}
+
 memory_table table(const std::vector<row_cells>& rows) {
   memory_table t;
   for (const auto& r : rows) t.insert_row(t.size(), r);
@@ -22,6 +35,14 @@ memory_table table(const std::vector<row_cells>& rows) {
 TEST(RowTable, WalkEndsAtFirstRowWithoutKeywordText) {
   memory_table t = table({row("KOLVAR", "no"), row("beam", "yes"), row_cells{}, row("drift", "yes")});
   EXPECT_EQ(element_row_count(t), 2);
+}
+
+TEST(RowTable, ARowBuiltCellByCellHasEveryCellItWasGiven) {
+  const row_cells r = built_over_stale_bytes<row_cells>(three_cells);
+  EXPECT_EQ(r[COL_KEYWORD].value_or("<no text>"), "KOLVAR");
+  EXPECT_EQ(r[COL_NAME].value_or("<no text>"), "KOLVAR");
+  EXPECT_EQ(r[COL_LENGTH].value_or("<no text>"), "0");
+  for (int c = COL_LENGTH + 1; c < kColumns; ++c) EXPECT_FALSE(r[c].has_value()) << c;
 }
 
 TEST(RowTable, WalkStopsAt2048Rows) {

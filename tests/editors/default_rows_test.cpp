@@ -2,6 +2,7 @@
 
 #include "editors/core/element_types.h"
 #include "expected_rows.h"
+#include "support/stale_memory.h"
 
 TEST(DefaultRows, AllFortyTwoCellByCell) {
   ASSERT_EQ(insert_commands().size(), 42u);
@@ -13,6 +14,19 @@ TEST(DefaultRows, AllFortyTwoCellByCell) {
     for (int col = 0; col < kColumns; ++col) {
       ASSERT_TRUE(r[col].has_value()) << c.keyword << " column " << col;
       EXPECT_EQ(*r[col], want[col]) << c.keyword << " column " << col;
+    }
+  }
+}
+
+// Every cell is there wherever the row is built (a return slot holds what
+// was there before).
+TEST(DefaultRows, AreWholeWhenBuiltOverStaleBytes) {
+  for (const insert_command& c : insert_commands()) {
+    const row_cells r = built_over_stale_bytes<row_cells>([&] { return default_row(c.keyword); });
+    const auto want = expected::row(c.keyword, 7);
+    for (int col = 0; col < kColumns; ++col) {
+      if (col == COL_ID) continue;
+      EXPECT_EQ(r[col].value_or("<no text>"), want[col]) << c.keyword << " column " << col;
     }
   }
 }
