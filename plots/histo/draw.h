@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/display_text.h"
+
 struct rgb {
   double r = 0.0, g = 0.0, b = 0.0;
   bool operator==(const rgb&) const = default;
@@ -46,10 +48,6 @@ struct draw_device {
 // The usual HIGZ colour indices: 0 white, 1 black, 2 red, 3 green, 4 blue,
 // 5 yellow, 6 magenta, 7 cyan; further indices are black.
 rgb higz_colour(int index);
-
-// Text as valid UTF-8: a byte sequence that is not UTF-8 (a title in Latin-1,
-// a damaged file) is read as Latin-1; control characters become blanks.
-std::string printable_utf8(const std::string& s);
 
 // Draws onto several devices at once, each scaled from this device's units
 // (width x height) to its own size; used to put one picture on the screen
