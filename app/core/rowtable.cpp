@@ -107,7 +107,19 @@ void memory_table::set_background(int row, int colour) {
   if (row >= 0 && row < size()) background[row] = colour;
 }
 
+#include "app/core/display_text.h"
 #include "app/core/tokenize.h"
+
+namespace {
+
+// Text that the list shows as it is.
+bool plain_ascii(const char* s) {
+  for (; *s; ++s)
+    if (static_cast<unsigned char>(*s) < 0x20 || static_cast<unsigned char>(*s) >= 0x7f) return false;
+  return true;
+}
+
+}  // namespace
 
 int find_next(const row_table& t, find_state& st, const char* text) {
   // tolowers returns one static buffer: keep the search text.
@@ -119,7 +131,11 @@ int find_next(const row_table& t, find_state& st, const char* text) {
     for (int c = 0; c < kColumns; ++c) {
       const char* cell = t.text(i, c);
       if (!cell) continue;
-      if (std::strstr(tolowers(cell), search.c_str())) {
+      // The cell as it is, or as the list shows it (bytes that are no UTF-8
+      // read as Latin-1), so that what the list shows can be found.
+      if (std::strstr(tolowers(cell), search.c_str()) ||
+          (!plain_ascii(cell) &&
+           std::strstr(tolowers(printable_utf8(cell).c_str()), search.c_str()))) {
         st.last = search;
         st.row = i;
         return i;

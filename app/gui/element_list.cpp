@@ -1,8 +1,13 @@
 #include "app/gui/element_list.h"
 
+#include <array>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/core/display_text.h"
 #include "app/gui/project_file.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
@@ -10,65 +15,78 @@
 
 // ---- clist_table ----
 
-GtkCListRow* clist_table::row_at(int row) const {
-  if (cursor_node && (cursor_list != list || cursor_head != list->row_list ||
-                      cursor_rows != list->rows))
-    forget();
-  if (!cursor_node || row < cursor_row) {
-    cursor_node = list->row_list;
-    cursor_row = 0;
-    cursor_list = list;
-    cursor_head = list->row_list;
-    cursor_rows = list->rows;
+namespace {
+
+constexpr char kKeptRows[] = "kolvar-kept-rows";
+
+using kept_rows = std::vector<std::unique_ptr<row_cells>>;
+
+void free_kept_rows(gpointer p) { delete static_cast<kept_rows*>(p); }
+
+// The widget's cells hold the readable form; a cell without text stays one.
+void show_cell(std::string& shown, gchar*& text, const std::optional<std::string>& cell) {
+  if (!cell) {
+    text = nullptr;
+    return;
   }
-  while (cursor_node && cursor_row < row) {
-    cursor_node = cursor_node->next;
-    ++cursor_row;
+  shown = printable_utf8(*cell);
+  text = shown.data();
+}
+
+}  // namespace
+
+void clist_table::attach(GtkWidget* w) {
+  list = w ? GTK_CLIST(w) : nullptr;
+  rows = nullptr;
+  if (!list) return;
+  rows = static_cast<kept_rows*>(g_object_get_data(G_OBJECT(list), kKeptRows));
+  if (!rows) {
+    rows = new kept_rows;
+    g_object_set_data_full(G_OBJECT(list), kKeptRows, rows, free_kept_rows);
   }
-  return cursor_node ? static_cast<GtkCListRow*>(cursor_node->data) : nullptr;
 }
 
 const char* clist_table::text(int row, int col) const {
-  if (!list || row < 0 || row >= list->rows || col < 0 || col >= kColumns) return nullptr;
-  GtkCListRow* r = row_at(row);
-  if (!r || r->cell[col].type != GTK_CELL_TEXT) return nullptr;
-  return GTK_CELL_TEXT(r->cell[col])->text;
+  if (!rows || row < 0 || row >= size() || col < 0 || col >= kColumns) return nullptr;
+  const std::optional<std::string>& c = (*(*rows)[row])[col];
+  return c ? c->c_str() : nullptr;
 }
 
 void clist_table::set_text(int row, int col, const std::string& text) {
-  if (row < 0 || row >= list->rows || col < 0 || col >= kColumns) return;
-  gtk_clist_set_text(list, row, col, utf8_safe(text).c_str());
+  if (!rows || row < 0 || row >= size() || col < 0 || col >= kColumns) return;
+  (*(*rows)[row])[col] = text;
+  gtk_clist_set_text(list, row, col, printable_utf8(text).c_str());
 }
 
 int clist_table::insert_row(int row, const row_cells& cells) {
-  std::vector<std::string> safe(kColumns);
+  if (!rows) return -1;
+  std::array<std::string, kColumns> shown;
   gchar* texts[kColumns];
-  for (int c = 0; c < kColumns; ++c) {
-    if (cells[c]) {
-      safe[c] = utf8_safe(*cells[c]);
-      texts[c] = safe[c].data();
-    } else {
-      texts[c] = nullptr;  // a cell without text
-    }
-  }
-  forget();
-  if (row < 0 || row >= list->rows) return gtk_clist_append(list, texts);
-  return gtk_clist_insert(list, row, texts);
+  for (int c = 0; c < kColumns; ++c) show_cell(shown[c], texts[c], cells[c]);
+  const bool at_end = row < 0 || row >= size();
+  if (at_end) row = size();
+  rows->insert(rows->begin() + row, std::make_unique<row_cells>(cells));
+  return at_end ? gtk_clist_append(list, texts) : gtk_clist_insert(list, row, texts);
 }
 
 void clist_table::remove_row(int row) {
-  forget();
-  if (row >= 0 && row < list->rows) gtk_clist_remove(list, row);
+  if (!rows || row < 0 || row >= size()) return;
+  // The list unselects the row before it goes: the selection handler then
+  // still finds the row's cells.
+  gtk_clist_remove(list, row);
+  rows->erase(rows->begin() + row);
 }
 
 void clist_table::clear() {
-  forget();
+  if (!rows) return;
   gtk_clist_clear(list);
+  rows->clear();
 }
 
-int clist_table::size() const { return list->rows; }
+int clist_table::size() const { return rows ? static_cast<int>(rows->size()) : 0; }
 
 void clist_table::set_background(int row, int colour) {
+  if (!list) return;
   GdkColor* c = &rirerav.color_white;
   if (colour == ROW_GRAY)
     c = &rirerav.color_gray;
@@ -77,14 +95,17 @@ void clist_table::set_background(int row, int colour) {
   gtk_clist_set_background(list, row, c);
 }
 
-void clist_table::freeze() { gtk_clist_freeze(list); }
-void clist_table::thaw() { gtk_clist_thaw(list); }
+void clist_table::freeze() {
+  if (list) gtk_clist_freeze(list);
+}
+void clist_table::thaw() {
+  if (list) gtk_clist_thaw(list);
+}
 
 row_table& element_list() {
   // Always the current list widget (tests build the main window anew).
-  static clist_table table(nullptr);
-  table.list = reinterpret_cast<GtkCList*>(rirerav.clist);
-  table.forget();  // the widget may be new since the last walk
+  static clist_table table;
+  table.attach(rirerav.clist);
   return table;
 }
 

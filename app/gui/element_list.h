@@ -3,12 +3,22 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/core/rowtable.h"
 
-// A row_table over a GtkCList of 50 text columns.
+// A row_table over a GtkCList of 50 text columns. The document's own bytes
+// are kept beside the widget, one row of cells per widget row and in the same
+// order; the widget shows a readable UTF-8 form of them (the toolkit needs
+// UTF-8, the document keeps what it was given). Every change of the element
+// list goes through this table, so the two stay in step; readers answer from
+// the kept bytes and never read the widget's cells.
 struct clist_table : row_table {
-  GtkCList* list;
-  explicit clist_table(GtkWidget* w) : list(w ? GTK_CLIST(w) : nullptr) {}
+  // The table of the list widget w (nullptr: an empty table that ignores
+  // changes). The kept rows live as long as the widget.
+  explicit clist_table(GtkWidget* w = nullptr) { attach(w); }
+  void attach(GtkWidget* w);
   const char* text(int row, int col) const override;
   void set_text(int row, int col, const std::string& text) override;
   int insert_row(int row, const row_cells& cells) override;
@@ -18,18 +28,12 @@ struct clist_table : row_table {
   void set_background(int row, int colour) override;
   void freeze() override;
   void thaw() override;
-  void forget() const { cursor_node = nullptr; }
 
  private:
-  // The list widget finds row n by walking n links; walks read rows in
-  // order, so the last row found is remembered. Every change of the element
-  // list goes through this table, which forgets it.
-  GtkCListRow* row_at(int row) const;
-  mutable GList* cursor_node = nullptr;
-  mutable int cursor_row = -1;
-  mutable GtkCList* cursor_list = nullptr;
-  mutable GList* cursor_head = nullptr;
-  mutable int cursor_rows = -1;
+  GtkCList* list = nullptr;
+  // The kept rows, owned by the widget. A row keeps its place in memory
+  // while others come and go, so its texts stay where they are.
+  std::vector<std::unique_ptr<row_cells>>* rows = nullptr;
 };
 
 // The header row's cells, with the given element id.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/core/display_text.h"
 #include "app/core/sections.h"
 #include "app/gui/commands.h"
 #include "app/gui/rirerav.h"
@@ -30,7 +31,7 @@ void on_field_window_destroy(GtkWidget* w, gpointer) {
 
 void set_button_label(int k, const std::string& text) {
   if (rirerav.section_window && rirerav.field[k].button)
-    gtk_button_set_label(GTK_BUTTON(rirerav.field[k].button), utf8_safe(text).c_str());
+    gtk_button_set_label(GTK_BUTTON(rirerav.field[k].button), printable_utf8(text).c_str());
 }
 
 void show_brho_in_section_window(int k) {
@@ -51,7 +52,8 @@ GtkWidget* small(GtkWidget* w) {
 
 void store_name(int k) {
   if (!rirerav.set.p[4]) return;
-  rirerav.field[k].name = clip_text(field_entry(4));
+  // A name left as the entry showed it keeps its own bytes.
+  rirerav.field[k].name = clip_text(kept_unless_edited(field_entry(4), rirerav.field[k].name));
   set_button_label(k, rirerav.field[k].name);
 }
 
@@ -83,7 +85,7 @@ void open_section_window(gpointer) {
     if (i % 20 == 0) column = kolvar_add_vbox_to_box(hbox, FALSE, FALSE, 0);
     field_format& f = rirerav.field[i];
     GtkWidget* row = kolvar_add_hbox_to_box(column, FALSE, FALSE, 0);
-    f.button = kolvar_add_button_to_box(utf8_safe(f.name).c_str(), row, TRUE, TRUE, 0, "clicked",
+    f.button = kolvar_add_button_to_box(printable_utf8(f.name).c_str(), row, TRUE, TRUE, 0, "clicked",
                                         G_CALLBACK(KOLVAR_field_edit), GINT_TO_POINTER(i), 2);
     f.entry = kolvar_add_entry_to_box(20, format_brho(f.brho).c_str(), TRUE, row, FALSE, FALSE, 0,
                                       "activate", G_CALLBACK(set_field_by_brho_at_section_window),
@@ -146,7 +148,7 @@ void KOLVAR_field_edit(GtkWidget*, gpointer data) {
 
   GtkWidget* row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
   kolvar_add_label_to_box("name:", row, FALSE, FALSE, 0);
-  p[4] = kolvar_add_entry_to_box(40, utf8_safe(f.name).c_str(), TRUE, row, FALSE, FALSE, 0,
+  p[4] = kolvar_add_entry_to_box(40, printable_utf8(f.name).c_str(), TRUE, row, FALSE, FALSE, 0,
                                  "activate", G_CALLBACK(set_field_name), k, 2);
   GtkWidget* b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
                                                 G_CALLBACK(set_field_name), k, 2));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "app/core/display_text.h"
 #include "app/core/settings.h"
 #include "editors/core/element_types.h"
 #include "editors/core/matrix_length.h"
@@ -579,6 +580,12 @@ panel_state initial_state(const editor_desc& d, const row_table& t, int row) {
     }
   }
   return s;
+}
+
+void keep_untouched_texts(panel_state& typed, const panel_state& opened) {
+  typed.name = kept_unless_edited(typed.name, opened.name);
+  for (std::size_t k = 0; k < typed.items.size() && k < opened.items.size(); ++k)
+    typed.items[k].text = kept_unless_edited(typed.items[k].text, opened.items[k].text);
 }
 
 void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int row) {

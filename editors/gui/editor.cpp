@@ -3,6 +3,7 @@
 // the named entry points of every type.
 #include "editors/gui/editor.h"
 
+#include "app/core/display_text.h"
 #include "app/gui/element_list.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
@@ -16,9 +17,18 @@ void destroy_slot(GtkWidget*& w) {
   gtk_widget_destroy(old);
 }
 
-void run_setter(GtkWidget*, gpointer setter) {
-  reinterpret_cast<element_setter>(setter)();
-}
+// The "set" buttons carry their type's description.
+void run_setter(GtkWidget*, gpointer desc) { set_element(*static_cast<const editor_desc*>(desc)); }
+
+// What the open panel showed: its description, its row's element id and the
+// row's own texts, so that "set" writes back the bytes of every text input
+// the user left as it was.
+struct opened_panel {
+  const editor_desc* desc = nullptr;
+  int element_id = 0;
+  panel_state cells;
+};
+opened_panel opened;
 
 GtkWidget* add_radio_button(GtkWidget* leader, const char* label, GtkWidget* box) {
   GtkWidget* b = leader ? gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(leader), label)
@@ -62,24 +72,26 @@ int KOLVAR_check_clist_row() {
   return find_row_by_id(element_list(), rirerav.edit.element_id);
 }
 
-void edit_element(const editor_desc& d, int row, element_setter setter) {
+void edit_element(const editor_desc& d, int row) {
   edit_format& e = rirerav.edit;
   reset_edit_window(d.title.c_str());
   const row_table& t = element_list();
   e.element_id = leading_integer(cell_or_empty(t, row, COL_ID));
   const panel_state s = initial_state(d, t, row);
+  opened = {&d, e.element_id, s};
+  gpointer setter = const_cast<editor_desc*>(&d);
   const panel_slots slots = assign_slots(d);
   GtkWidget* panel = rirerav.main_edit;
 
   if (d.first != first_row::none) {
     e.hbox[0] = kolvar_add_hbox_to_box(panel, FALSE, FALSE, 0);
     e.l[1] = kolvar_add_label_to_box("Name", e.hbox[0], FALSE, FALSE, 0);
-    e.p[0] = kolvar_add_entry_to_box(40, s.name.c_str(), TRUE, e.hbox[0], TRUE, TRUE, 0,
+    e.p[0] = kolvar_add_entry_to_box(40, printable_utf8(s.name).c_str(), TRUE, e.hbox[0], TRUE, TRUE, 0,
                                      nullptr, nullptr, nullptr, 0);
     if (d.first == first_row::standard)
       e.p[1] = kolvar_add_check_button_to_box("enable", s.enable, e.hbox[0], FALSE, FALSE, 0);
     e.l[2] = kolvar_add_button_to_box("set", e.hbox[0], FALSE, FALSE, 0, "clicked",
-                                      G_CALLBACK(run_setter), reinterpret_cast<gpointer>(setter), 2);
+                                      G_CALLBACK(run_setter), setter, 2);
   }
 
   GtkWidget* list_box = nullptr;
@@ -103,12 +115,12 @@ void edit_element(const editor_desc& d, int row, element_setter setter) {
           break;
         case item_kind::set_button:
           e.l[at] = kolvar_add_button_to_box("set", box, FALSE, FALSE, 0, "clicked",
-                                             G_CALLBACK(run_setter),
-                                             reinterpret_cast<gpointer>(setter), 2);
+                                             G_CALLBACK(run_setter), setter, 2);
           break;
         case item_kind::entry: {
-          GtkWidget* w = kolvar_add_entry_to_box(i.max_length, s.items[k].text.c_str(), TRUE, box,
-                                                 FALSE, FALSE, 0, nullptr, nullptr, nullptr, 0);
+          GtkWidget* w =
+              kolvar_add_entry_to_box(i.max_length, printable_utf8(s.items[k].text).c_str(), TRUE,
+                                      box, FALSE, FALSE, 0, nullptr, nullptr, nullptr, 0);
           const int width = i.width < 0 ? d.entry_width : i.width;
           if (width > 0) gtk_widget_set_size_request(w, width, 25);
           e.p[at] = w;
@@ -120,7 +132,7 @@ void edit_element(const editor_desc& d, int row, element_setter setter) {
           break;
         case item_kind::radio: {
           const std::string label = i.section >= 0 && i.section < kSections
-                                        ? utf8_safe(rirerav.field[i.section].name)
+                                        ? printable_utf8(rirerav.field[i.section].name)
                                         : i.text;
           GtkWidget* b = add_radio_button(leaders[i.group], label.c_str(), box);
           if (!leaders[i.group]) leaders[i.group] = b;
@@ -157,6 +169,7 @@ void set_element(const editor_desc& d) {
         break;
     }
   }
+  if (opened.desc == &d && opened.element_id == e.element_id) keep_untouched_texts(s, opened.cells);
   apply_setter(d, s, element_list(), row);
   if (d.ending != setter_ending::none) check_inputfile_data();
   if (d.ending == setter_ending::standard) KOLVAR_edit_setted();
@@ -167,7 +180,7 @@ void set_element(const editor_desc& d) {
 #define KOLVAR_DEFINE_EDITOR(name, keyword, title)                                      \
   void set_edit_##name() { set_element(*editor_for_keyword(keyword)); }               \
   void KOLVAR_edit_##name(int row) {                                                   \
-    edit_element(*editor_for_keyword(keyword), row, set_edit_##name);                  \
+    edit_element(*editor_for_keyword(keyword), row);                                   \
   }
 KOLVAR_ELEMENT_TYPES(KOLVAR_DEFINE_EDITOR)
 #undef KOLVAR_DEFINE_EDITOR

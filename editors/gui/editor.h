@@ -18,7 +18,7 @@ int KOLVAR_check_clist_row();
 void button_edit_clicked(gpointer data);
 
 // The generic editor and setter that every type's entry points run.
-void edit_element(const editor_desc& d, int row, void (*setter)());
+void edit_element(const editor_desc& d, int row);
 void set_element(const editor_desc& d);
 
 // KOLVAR_edit_<name>(row) and set_edit_<name>() for all 43 types.
