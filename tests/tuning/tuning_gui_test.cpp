@@ -61,6 +61,9 @@ TEST_F(TuneTest, SetsTheSectionsFromTheExpectedValues) {
   rirerav.field[5].brho = 6.347176;
   output("y_several.out");  // sections 0, 1 (twice) and 2
   setenv("FAKE_ENGINE_COPY_IN", "received.in", 1);
+  // Held until the state before its end is checked: on a busy machine the
+  // run could otherwise end while tune() pumps the main loop.
+  setenv("FAKE_ENGINE_WAIT_FILE", "release", 1);
   open_section_window(nullptr);
   KOLVAR_field_edit(nullptr, GINT_TO_POINTER(4));
   pump();
@@ -76,6 +79,7 @@ TEST_F(TuneTest, SetsTheSectionsFromTheExpectedValues) {
   GdkColor before = background(5);
   EXPECT_TRUE(gdk_color_equal(&before, &rirerav.color_white));
 
+  std::ofstream("release") << "go\n";
   ASSERT_TRUE(wait_for([] { return has(log_text(), "KOLVAR finished successfully\n"); })) << log_text();
   EXPECT_EQ(rirerav.cpid, 0);
   EXPECT_TRUE(has(log_text(), "Please don't change field values.\nKOLVAR finished successfully\n")) << log_text();
