@@ -1,13 +1,18 @@
 // Reading a whole file: every byte, the size limit, and files that cannot be
-// opened or read.
+// opened or read or are no regular files; opening for writing.
 #include "app/core/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/fifo.h"
 #include "support/files.h"
 
 TEST(TextFile, ReadsEveryByte) {
@@ -49,9 +54,89 @@ TEST(TextFile, MissingFileLeavesTheTextAsItWas) {
   EXPECT_EQ(bytes.size(), 2u);
 }
 
-TEST(TextFile, DirectoryOpensAndReadsAsEmpty) {
+// Only regular files are read, and nothing waits: a named pipe that nobody
+// writes to, a directory and the devices are refused with the reason (an
+// endless device would otherwise be read up to the limit, and a pipe would
+// block the open until the watchdog releases it).
+TEST(TextFile, OnlyRegularFilesAreRead) {
   const temp_dir d;
-  std::string text = "old";
-  EXPECT_TRUE(read_text_file(d.path.string(), text));
-  EXPECT_EQ(text, "");
+  write_file(d.file("regular"), "text");
+  ASSERT_TRUE(make_fifo(d.file("pipe")));
+  struct refused_case {
+    std::string path;
+    const char* reason;
+  };
+  const refused_case cases[] = {
+      {d.file("pipe"), "a named pipe, not a regular file"},
+      {d.path.string(), "a directory, not a regular file"},
+      {"/dev/null", "a device, not a regular file"},
+      {"/dev/zero", "a device, not a regular file"},
+  };
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const fifo_watchdog w(d.file("pipe"));
+    std::string text = "kept";
+    file_status s;
+    EXPECT_FALSE(read_text_file(c.path, text, 1 << 20, &s));
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(s.refused());
+    EXPECT_EQ(s.reason(), c.reason);
+    std::vector<unsigned char> bytes = {1};
+    EXPECT_FALSE(read_binary_file(c.path, bytes, 1 << 20, &s));
+    EXPECT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(open_regular_file(c.path, &s), nullptr);
+    EXPECT_EQ(s.reason(), c.reason);
+    EXPECT_FALSE(w.fired()) << "the read waited on the pipe";
+  }
+
+  file_status s;
+  std::string text;
+  EXPECT_TRUE(read_text_file(d.file("regular"), text, kNoSizeLimit, &s));
+  EXPECT_TRUE(s.ok());
+  EXPECT_EQ(text, "text");
+  EXPECT_FALSE(read_text_file(d.file("missing"), text, kNoSizeLimit, &s));
+  EXPECT_FALSE(s.refused());
+  EXPECT_EQ(s.error, ENOENT);
+  EXPECT_EQ(s.reason(), std::strerror(ENOENT));
+}
+
+TEST(TextFile, WritingRefusesOnlyWhatWouldWait) {
+  const temp_dir d;
+  ASSERT_TRUE(make_fifo(d.file("pipe")));
+  {
+    const fifo_watchdog w(d.file("pipe"));
+    file_status s;
+    EXPECT_EQ(open_for_writing(d.file("pipe"), &s), -1);
+    EXPECT_EQ(s.reason(), "a named pipe, not a regular file");
+    EXPECT_FALSE(w.fired()) << "the open waited for a reader";
+  }
+  // A regular file is created or emptied; a device is written as it is.
+  write_file(d.file("old"), "old text");
+  for (const std::string& path : {d.file("old"), d.file("new"), std::string("/dev/null")}) {
+    file_status s;
+    const int fd = open_for_writing(path, &s);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_TRUE(s.ok());
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(write(fd, "x", 1), 1);
+    close(fd);
+  }
+  EXPECT_EQ(read_file(d.file("old")), "x");
+  EXPECT_EQ(read_file(d.file("new")), "x");
+  file_status s;
+  EXPECT_EQ(open_for_writing(d.path.string(), &s), -1);
+  EXPECT_EQ(s.error, EISDIR);
+}
+
+TEST(TextFile, RefusalMessages) {
+  const file_status pipe{0, "a named pipe"};
+  EXPECT_EQ(with_refusal("cannot open file: p\n", pipe),
+            "cannot open file: p: a named pipe, not a regular file\n");
+  EXPECT_EQ(with_refusal("file:p not found", pipe), "file:p not found: a named pipe, not a regular file");
+  EXPECT_EQ(with_refusal("cannot open file: p\n", file_status{ENOENT, nullptr}), "cannot open file: p\n");
+  const temp_dir d;
+  ASSERT_TRUE(make_fifo(d.file("pipe")));
+  EXPECT_STREQ(special_file_kind(d.file("pipe")), "a named pipe");
+  EXPECT_STREQ(special_file_kind(d.path.string()), "a directory");
+  EXPECT_EQ(special_file_kind(d.file("missing")), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nucdata/matrix_index.h"
+#include "support/fifo.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -159,10 +160,19 @@ TEST(MatrixResults, EmptyFileGivesMinusFive) {
             std::vector<std::string>{" error on reading gma file: " + fixture_dir() + "n_empty"});
 }
 
-TEST(MatrixResults, DirectoryReadsAsEmpty) {
-  // An empty file cell with an empty prefix tries "" and then ".".
+// Only regular files are read: a directory (an empty file cell names the
+// prefix itself) or a named pipe is a file that cannot be opened, and the
+// pipe is refused without waiting for a writer.
+TEST(MatrixResults, NoRegularFileIsNotFound) {
   const matrix_read r = read_matrix_file("", fixture_dir(), 1);
-  EXPECT_EQ(r.result, SIREMA_EMPTY);
+  EXPECT_EQ(r.result, SIREMA_NOT_FOUND);
+  EXPECT_EQ(r.diagnostics, std::vector<std::string>{" error while allocating " + fixture_dir() + "."});
+  const temp_dir d{"kolvar-matrix"};
+  ASSERT_TRUE(make_fifo(d.file("q1")));
+  const fifo_watchdog watchdog(d.file("q1"));
+  const matrix_read p = read_matrix_file("q1", d.path.string() + "/", 1);
+  EXPECT_EQ(p.result, SIREMA_NOT_FOUND);
+  EXPECT_FALSE(watchdog.fired()) << "the reader waited on the pipe";
 }
 
 TEST(MatrixResults, BadOrderGivesMinusSixAndNoMap) {
