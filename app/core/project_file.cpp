@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/core/escaped_text.h"
+#include "app/core/text_file.h"
 
 namespace {
 
@@ -206,10 +207,11 @@ std::string project_text(const section_array& sections, const row_table& rows) {
   return out;
 }
 
-bool read_project_file(const std::string& path, std::string& text, bool& read_error) {
+bool read_project_file(const std::string& path, std::string& text, bool& read_error,
+                       file_status* status) {
   text.clear();
   read_error = false;
-  FILE* fp = std::fopen(path.c_str(), "r");
+  FILE* fp = open_regular_file(path, status);
   if (!fp) return false;
   int lines = 0;
   int c = 0;
@@ -245,10 +247,16 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
-// Devices and pipes are written in place; there is nothing to keep intact.
+// Devices are written in place; there is nothing to keep intact. A named
+// pipe is refused: its open would wait for a reader.
 save_result save_in_place(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return {save_status::cannot_open, errno};
+  file_status opened;
+  const int fd = open_for_writing(path, &opened);
+  if (fd < 0) {
+    save_result r{save_status::cannot_open, opened.error};
+    r.refused = opened.kind;
+    return r;
+  }
   if (!write_all(fd, text)) {
     const int err = errno;
     ::close(fd);

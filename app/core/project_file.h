@@ -14,6 +14,7 @@
 
 #include "app/core/rowtable.h"
 #include "app/core/sections.h"
+#include "app/core/text_file.h"
 
 // Lines read at most, the two section lines included.
 inline constexpr int kProjectLineLimit = 2048;
@@ -52,8 +53,10 @@ std::string project_text(const section_array& sections, const row_table& rows);
 
 // Reads at most kProjectLineLimit lines of the file (and one byte beyond, if
 // there is one, so that read_project_text notes the rest). False when the
-// file cannot be opened; read_error is set when reading failed part way.
-bool read_project_file(const std::string& path, std::string& text, bool& read_error);
+// file cannot be opened or is no regular file (status says why); read_error
+// is set when reading failed part way.
+bool read_project_file(const std::string& path, std::string& text, bool& read_error,
+                       file_status* status = nullptr);
 
 enum class save_status { ok, cannot_open, cannot_write };
 // Why an existing file was written over its own bytes instead of being
@@ -71,6 +74,7 @@ struct save_result {
   // Written in place and failed part way: the old text could not be put
   // back, so the file may be incomplete.
   bool damaged = false;
+  const char* refused = nullptr;  // cannot_open: the kind of a refused file ("a named pipe")
 };
 
 // Writes text as the file `path` without ever leaving a half-written file:
@@ -79,7 +83,9 @@ struct save_result {
 // target is left as it was. A target that exists but cannot be opened for
 // writing is refused (cannot_open), as is a directory where no file can be
 // created for a new target. An existing target's permissions are kept; a
-// symbolic link is followed, so the file it names is replaced.
+// symbolic link is followed, so the file it names is replaced. A device is
+// written as it is; a named pipe is refused (cannot_open), since writing
+// would wait for a reader.
 //
 // An existing file that a new one cannot stand in for (see in_place_reason)
 // is written in place instead: the space for the new text is claimed first,

@@ -1,13 +1,14 @@
 #include "app/gui/project_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "app/core/project_file.h"
+#include "app/core/text_file.h"
 #include "app/gui/commands.h"
 #include "app/gui/element_list.h"
 #include "app/gui/file_chooser.h"
@@ -75,8 +76,9 @@ bool load_inputfile_data(const char* filename) {
   const std::string name = filename ? filename : "";
   std::string text;
   bool read_error = false;
-  if (!read_project_file(name, text, read_error)) {
-    const std::string msg = "cannot open file: " + name + "\n";
+  file_status opened;
+  if (!read_project_file(name, text, read_error, &opened)) {
+    const std::string msg = with_refusal("cannot open file: " + name + "\n", opened);
     KOLVAR_log_output(msg);
     dialog_window1(msg);
     return false;
@@ -145,11 +147,8 @@ void button_saveinputfile_clicked(gpointer) {
   }
   const std::string name = chosen_file_name(chooser);
   const std::string losses = save_losses(name);
-  bool exists = false;
-  if (FILE* fp = std::fopen(name.c_str(), "r")) {
-    std::fclose(fp);
-    exists = true;
-  }
+  // Asked without opening the file: opening a named pipe would wait.
+  const bool exists = access(name.c_str(), R_OK) == 0;
   if (exists || !losses.empty()) {
     // The name lives as long as the question that may use it.
     gchar* kept = g_strdup(name.c_str());
@@ -174,7 +173,11 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename) {
   const bool replaces_partly_read = is_partly_read(name);
   const save_result r = save_project_file(name, text);
   if (r.status == save_status::cannot_open) {
-    KOLVAR_log_output("RIRERAV: save:cannot open file: " + name + "\n");
+    const std::string msg = with_refusal("RIRERAV: save:cannot open file: " + name + "\n",
+                                         file_status{r.error, r.refused});
+    KOLVAR_log_output(msg);
+    // A refused file is no everyday failure: say it where the user looks.
+    if (r.refused) dialog_window1(msg);
     return;
   }
   KOLVAR_log_output("save to " + name + "\n");

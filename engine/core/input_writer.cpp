@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/core/project_file.h"
+#include "app/core/text_file.h"
 #include "nucdata/sirema.h"
 
 namespace {
@@ -88,7 +89,7 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
 bool save_engine_input(const std::string& path, std::string_view text, std::string& message) {
   const save_result s = save_project_file(path, text);
   if (s.status == save_status::ok) return true;
-  message = "ERROR: cannot write file:" + path + " (" + std::strerror(s.error) + ")\n";
+  message = "ERROR: cannot write file:" + path + " (" + file_status{s.error, s.refused}.reason() + ")\n";
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/core/text_file.h"
 #include "app/gui/commands.h"
 #include "app/gui/element_list.h"
 #include "app/gui/file_chooser.h"
@@ -28,9 +29,10 @@ void report_rows_beyond_limit(const std::string& filename, int rows) {
 }  // namespace
 
 bool import_inputfile_data(const std::string& filename) {
-  FILE* fp = std::fopen(filename.c_str(), "r");
+  file_status opened;
+  FILE* fp = open_regular_file(filename, &opened);
   if (!fp) {
-    const std::string msg = "cannot open file: " + filename + "\n";
+    const std::string msg = with_refusal("cannot open file: " + filename + "\n", opened);
     KOLVAR_log_output(msg);
     dialog_window1(msg);
     return false;

@@ -6,6 +6,7 @@
 #include "app/gui/element_list.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -165,16 +166,27 @@ TEST_F(ImportGuiTest, FileThatCannotBeOpened) {
   EXPECT_EQ(open_choosers(), 0);
 }
 
-TEST_F(ImportGuiTest, FileThatCannotBeReadLeavesTheList) {
+// A directory or a named pipe chosen as the file: refused with the reason,
+// the list as it was, and nothing waits for a writer to the pipe.
+TEST_F(ImportGuiTest, FileThatIsNoRegularFileLeavesTheList) {
   const std::string d = dir.file("folder.in");
   ASSERT_EQ(mkdir(d.c_str(), 0700), 0);
-  import(d);
-  const std::string msg = "cannot read file: " + d + "\n";
-  EXPECT_EQ(log_text(), "read KOLVAR file from " + d + "\n" + msg);
-  EXPECT_EQ(dialog_text(), msg);
-  EXPECT_EQ(keywords(), "KOLVAR");
-  EXPECT_EQ(KOLVAR_element_id, 1);
-  EXPECT_EQ(open_choosers(), 0);
+  const std::string p = dir.file("pipe.in");
+  ASSERT_TRUE(make_fifo(p));
+  const fifo_watchdog watchdog(p);
+  for (const auto& [f, kind] : {std::pair{d, "a directory"}, std::pair{p, "a named pipe"}}) {
+    SCOPED_TRACE(f);
+    const std::string before = log_text();
+    import(f);
+    const std::string msg = "cannot open file: " + f + ": " + kind + ", not a regular file\n";
+    EXPECT_EQ(log_text(), before + "read KOLVAR file from " + f + "\n" + msg);
+    EXPECT_EQ(dialog_text(), msg);
+    EXPECT_EQ(keywords(), "KOLVAR");
+    EXPECT_EQ(KOLVAR_element_id, 1);
+    EXPECT_EQ(open_choosers(), 0);
+    close_dialog_window();
+  }
+  EXPECT_FALSE(watchdog.fired()) << "the import waited on the pipe";
 }
 
 TEST_F(ImportGuiTest, EmptyFileLeavesTheListEmpty) {

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "app/core/project_file.h"
+#include "support/fifo.h"
 #include "support/files.h"
 
 namespace {
@@ -483,6 +484,24 @@ TEST(ProjectFile, FailedWriteKeepsTheOldFile) {
   while (dirent* e = readdir(dp)) left.push_back(e->d_name);
   closedir(dp);
   EXPECT_EQ(left.size(), 3u);  // ".", ".." and keep.zub
+}
+
+// A named pipe would make the open wait for a reader: it is refused, as a
+// reader of it would be.
+TEST(ProjectFile, ANamedPipeIsNeitherReadNorWritten) {
+  temp_dir d{"kolvar-project"};
+  const std::string f = d.file("pipe.zub");
+  ASSERT_TRUE(make_fifo(f));
+  const fifo_watchdog watchdog(f);
+  const save_result r = save_project_file(f, "x\n");
+  EXPECT_EQ(r.status, save_status::cannot_open);
+  EXPECT_STREQ(r.refused, "a named pipe");
+  std::string text;
+  bool read_error = false;
+  file_status s;
+  EXPECT_FALSE(read_project_file(f, text, read_error, &s));
+  EXPECT_STREQ(s.kind, "a named pipe");
+  EXPECT_FALSE(watchdog.fired()) << "the project file waited on the pipe";
 }
 
 TEST(ProjectFile, DevicesAreWrittenInPlace) {

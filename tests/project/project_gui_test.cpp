@@ -2,6 +2,7 @@
 // question, the messages and the log.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "app/gui/sections.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -214,6 +216,36 @@ TEST_F(ProjectGuiTest, OpenAFileThatCannotBeOpened) {
   EXPECT_EQ(element_row_count(element_list()), 2);
   EXPECT_EQ(rirerav.field[3].name, "mine");
   EXPECT_EQ(KOLVAR_default_inputfile, f);
+}
+
+// A named pipe chosen in Open or Save: refused with the reason in the log
+// and the dialog, the list and the sections as they were, and nothing waits
+// for another process to open the pipe.
+TEST_F(ProjectGuiTest, ANamedPipeIsRefusedWithoutWaiting) {
+  add_row({"beam", "b", "0", "yes"});
+  rirerav.field[3].name = "mine";
+  const std::string f = dir.file("pipe.zub");
+  ASSERT_TRUE(make_fifo(f));
+  const fifo_watchdog watchdog(f);
+  const std::string why = ": a named pipe, not a regular file\n";
+
+  open(f);
+  EXPECT_EQ(log_text(), "load from " + f + "\n" + "cannot open file: " + f + why);
+  EXPECT_EQ(dialog_text(), "cannot open file: " + f + why);
+  EXPECT_EQ(element_row_count(element_list()), 2);
+  EXPECT_EQ(rirerav.field[3].name, "mine");
+  close_dialog_window();
+
+  const std::string before = log_text();
+  save_as(f);
+  // It exists, so Save asks first; "Yes" tries it.
+  ASSERT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(log_text(), before + "RIRERAV: save:cannot open file: " + f + why);
+  EXPECT_EQ(dialog_text(), "RIRERAV: save:cannot open file: " + f + why);
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(watchdog.fired()) << "Open or Save waited on the pipe";
 }
 
 TEST_F(ProjectGuiTest, SaveNewOpenGivesEverythingBack) {
