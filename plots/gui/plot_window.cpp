@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/core/text_file.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "plots/gui/higz_window.h"
@@ -37,6 +39,25 @@ namespace {
 void on_plot_window_destroy(GtkWidget*, gpointer) { close_plot_window(); }
 void on_close_clicked(GtkWidget*, gpointer) { close_plot_window(); }
 
+// What the reader had to say about the file goes to the log; when nothing
+// at all could be read from it, to the dialog as well.
+// The dialog shows the first lines only; the log has them all.
+void report_read_problems(const std::string& file, const std::vector<std::string>& problems,
+                          bool nothing_read) {
+  constexpr std::size_t kDialogLines = 10;
+  if (problems.empty()) return;
+  std::string text, shown;
+  for (std::size_t k = 0; k < problems.size(); ++k) {
+    text += problems[k] + "\n";
+    if (k < kDialogLines) shown += problems[k] + "\n";
+  }
+  KOLVAR_log_output(text);
+  if (!nothing_read) return;
+  if (problems.size() > kDialogLines)
+    shown += "(" + std::to_string(problems.size() - kDialogLines) + " more lines in the log)\n";
+  dialog_window1("nothing could be read from " + file + ":\n" + shown);
+}
+
 // Identifiers of one file taken into the list.
 constexpr int kMaxIdentifiers = 1000;
 constexpr int kTitleLength = 79;
@@ -45,10 +66,12 @@ constexpr int kTitleLength = 79;
 
 void button_plothbook_clicked(GtkWidget*, gpointer) {
   const std::string file = KOLVAR_filename + ".hbk";
-  if (std::FILE* f = std::fopen(file.c_str(), "r")) {
+  file_status opened;
+  if (std::FILE* f = open_regular_file(file, &opened)) {
     std::fclose(f);
   } else {
-    const std::string message = "file:" + file + " not found";
+    const std::string message = opened.refused() ? "file:" + file + ": " + opened.reason()
+                                                 : "file:" + file + " not found";
     KOLVAR_log_output(message);
     dialog_window1(message);
     return;
@@ -69,7 +92,7 @@ void button_plothbook_clicked(GtkWidget*, gpointer) {
   GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
   gtk_container_add(GTK_CONTAINER(window), vbox);
   gtk_widget_show(vbox);
-  kolvar_add_label_to_box(("HBOOK filename: " + file).c_str(), vbox, FALSE, FALSE, 0);
+  kolvar_add_label_to_box(utf8_safe("HBOOK filename: " + file).c_str(), vbox, FALSE, FALSE, 0);
   kolvar_add_label_to_box("click HBOOK ID.", vbox, FALSE, FALSE, 0);
 
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
@@ -86,6 +109,7 @@ void button_plothbook_clicked(GtkWidget*, gpointer) {
   std::array<int, kMaxIdentifiers> ids{};
   int n = 0;
   HIDALL(ids, n);
+  report_read_problems(file, histo().read_problems, n == 0);
   gtk_clist_freeze(GTK_CLIST(clist));
   for (int k = 0; k < n; ++k) {
     const int id = ids[static_cast<std::size_t>(k)];

@@ -74,7 +74,12 @@ void HRGET(int id, const std::string& file, const std::string&) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   std::vector<std::string> diag;
   load_hbook_file(histo().memory, name, id, diag);
-  for (const auto& d : diag) histo_message(" HRGET: " + name + ": " + d);
+  auto& problems = histo().read_problems;
+  problems.clear();
+  for (const auto& d : diag) {
+    problems.push_back(" HRGET: " + name + ": " + d);
+    histo_message(problems.back());
+  }
 }
 
 void HIDALL(std::span<int> ids, int& n) {

@@ -48,6 +48,8 @@ struct histo_library {
   std::map<int, ps_workstation> workstations;
   std::map<int, std::FILE*> units;  // connected by for_open_
   std::vector<std::string> messages;  // the latest messages, oldest first
+  // Every message of the last HRGET about its file, oldest first.
+  std::vector<std::string> read_problems;
 };
 
 histo_library& histo();
@@ -63,7 +65,8 @@ void HF1(int id, float x, float weight);
 void HF2(int id, float x, float y, float weight);
 // id 0 deletes all histograms.
 void HDELET(int id);
-// Reads histogram id (0: all) of the top directory of an HBOOK file.
+// Reads histogram id (0: all) of the top directory of an HBOOK file; its
+// messages are also kept whole in read_problems.
 void HRGET(int id, const std::string& file, const std::string& chopt);
 // Identifiers in memory in ascending order, at most ids.size() of them; n is
 // the number written.

@@ -3,8 +3,10 @@
 // missing-file message.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "plots/gui/higz_window.h"
 #include "plots/gui/plot_window.h"
 #include "plots/histo/cernlib.h"
+#include "support/fifo.h"
 #include "support/gui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +71,81 @@ TEST_F(HbookWindowTest, missing_file_is_reported_and_no_window_opens) {
   EXPECT_EQ(message, dialog_text());
   EXPECT_NE(std::string::npos, log_text().find(message));
   EXPECT_EQ(nullptr, rirerav.plot_window);
+}
+
+// A named pipe or a directory as <work>.hbk: refused with the reason, no
+// window, and nothing waits for a writer to the pipe.
+TEST_F(HbookWindowTest, no_regular_file_is_refused_without_waiting) {
+  ASSERT_TRUE(make_fifo(hbk()));
+  const fifo_watchdog watchdog(hbk());
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  const std::string message = "file:" + hbk() + ": a named pipe, not a regular file";
+  EXPECT_EQ(message, dialog_text());
+  EXPECT_EQ(message, log_text());
+  EXPECT_EQ(nullptr, rirerav.plot_window);
+  EXPECT_FALSE(watchdog.fired()) << "the window waited on the pipe";
+  close_dialog_window();
+  ASSERT_EQ(0, unlink(hbk().c_str()));
+  ASSERT_EQ(0, mkdir(hbk().c_str(), 0700));
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  EXPECT_EQ("file:" + hbk() + ": a directory, not a regular file", dialog_text());
+  EXPECT_EQ(nullptr, rirerav.plot_window);
+}
+
+// What the reader says about a damaged file goes to the log; when nothing at
+// all could be read, to the dialog too. The window lists what was read.
+TEST_F(HbookWindowTest, damaged_files_are_reported_where_the_user_looks) {
+  write_file(hbk(), std::string(8192, 'x'));
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  ASSERT_NE(nullptr, rirerav.plot_window);
+  EXPECT_TRUE(rows().empty());
+  const std::string problem = " HRGET: " + hbk() + ": not an HBOOK file\n";
+  EXPECT_EQ(problem, log_text());
+  EXPECT_EQ("nothing could be read from " + hbk() + ":\n" + problem, dialog_text());
+  close_dialog_window();
+  close_plot_window();
+
+  // Cut short: the histograms before the cut are listed; the log says what
+  // is missing, and there is no dialog.
+  const std::string whole = read_file(fs::path(shared_dir()) / "fixtures" / "hbook" / "big.hbk");
+  write_file(hbk(), whole.substr(0, 24576));
+  const std::string before = log_text();
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  ASSERT_NE(nullptr, rirerav.plot_window);
+  ASSERT_EQ(1u, rows().size());
+  EXPECT_EQ("1", rows()[0][0]);
+  EXPECT_EQ(before + " HRGET: " + hbk() + ": id 2: object outside the file\n", log_text());
+  EXPECT_EQ(nullptr, rirerav.dialog_window) << dialog_text();
+  close_plot_window();
+
+  // Many problems: the dialog shows the first ten, the log all of them.
+  write_file(hbk(), read_file(fs::path(shared_dir()) / "fixtures" / "hbook" / "many.hbk").substr(0, 36864));
+  const std::size_t logged = log_text().size();
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  EXPECT_TRUE(rows().empty());
+  const std::string shown = dialog_text();
+  EXPECT_EQ(12, std::count(shown.begin(), shown.end(), '\n'));  // heading, ten, the rest
+  EXPECT_NE(std::string::npos, shown.find("\n(325 more lines in the log)\n")) << shown;
+  const std::string added = log_text().substr(logged);
+  EXPECT_EQ(335, std::count(added.begin(), added.end(), '\n'));
+}
+
+// The heading shows a file name that is not UTF-8 without a warning (the
+// tests run with fatal warnings).
+TEST_F(HbookWindowTest, heading_of_a_name_that_is_not_utf8) {
+  KOLVAR_filename = (dir / "w\xe9rk").string();
+  use_fixture("two.hbk");
+  button_plothbook_clicked(nullptr, nullptr);
+  pump();
+  ASSERT_NE(nullptr, rirerav.plot_window);
+  EXPECT_NE(nullptr, find_labelled(rirerav.plot_window, GTK_TYPE_LABEL,
+                                   utf8_safe("HBOOK filename: " + hbk())));
+  EXPECT_EQ(2u, rows().size());
 }
 
 TEST_F(HbookWindowTest, lists_1d_and_2d_and_plots_the_clicked_row) {
