@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/core/text_file.h"
 #include "app/gui/rirerav.h"
 #include "app/gui/widgets.h"
 #include "plots/gui/plot_window.h"
@@ -81,13 +82,27 @@ listmode_request read_window(bool print) {
   return q;
 }
 
+// An input that could not be read to its end still gives the histograms of
+// what was read, which are drawn; the log says what went wrong and how much
+// the histograms hold, the dialog says it too. zcat's warnings go to the log.
+void report_input_end(const std::string& name, const listmode_end& end, long records) {
+  if (!end.messages.empty()) KOLVAR_log_output(end.messages);
+  if (end.complete) return;
+  const std::string what =
+      records == 0 ? "nothing could be read from " + name + "; the histograms are empty\n"
+                   : name + " could not be read to its end; the histograms hold only the " +
+                         std::to_string(records) + " records read before\n";
+  KOLVAR_log_output(what);
+  dialog_window1(what + end.messages);
+}
+
 // Steps shared by "plot" and "print": open the input, skip its header, read
 // the window, book and fill. False when there is nothing to draw.
 bool read_and_fill(int type, bool print, listmode_request& q) {
   if (!rirerav.plot_window) return false;
   listmode_input in;
   if (!open_listmode_input(KOLVAR_filename, type, in)) {
-    const std::string message = "file cannot opened: " + in.name;
+    const std::string message = with_refusal("file cannot opened: " + in.name, in.status);
     KOLVAR_log_output(message);
     dialog_window1(message);
     return false;
@@ -100,8 +115,8 @@ bool read_and_fill(int type, bool print, listmode_request& q) {
     return false;
   }
   book_listmode_histograms(q);
-  fill_listmode_histograms(reader, q);
-  close_listmode_input(in);
+  const long records = fill_listmode_histograms(reader, q);
+  report_input_end(in.name, close_listmode_input(in), records);
   return true;
 }
 
@@ -215,7 +230,8 @@ void KOLVAR_print_ascii_histogram(GtkWidget*, gpointer data) {
   if (!histo().units.count(kPrintUnit)) {
     // No print file: printing would hand an old file, or none, to the
     // command as if this picture had been printed.
-    const std::string message = "file cannot opened: " + rirerav.plot.psfile;
+    const std::string message = with_refusal("file cannot opened: " + rirerav.plot.psfile,
+                                             file_status{0, special_file_kind(rirerav.plot.psfile)});
     KOLVAR_log_output(message);
     dialog_window1(message);
     return;

@@ -1,9 +1,13 @@
 #include "plots/histo/cernlib.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
+#include "app/core/text_file.h"
 #include "plots/histo/hbook_reader.h"
 
 histo_library& histo() {
@@ -214,9 +218,17 @@ void for_open_(int* unit, const char* name) {
   std::string file(name, strnlen(name, 80));
   while (!file.empty() && file.back() == ' ') file.pop_back();
   for_close_(unit);
-  std::FILE* f = std::fopen(file.c_str(), "w");
+  // A named pipe as the file would make the open wait for a reader.
+  file_status opened;
+  const int fd = open_for_writing(file, &opened);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (!f) {
-    histo_message(" OPEN: cannot open " + file + " on unit " + std::to_string(*unit));
+    if (fd >= 0) {
+      opened.error = errno;
+      ::close(fd);
+    }
+    histo_message(" OPEN: cannot open " + file + " on unit " + std::to_string(*unit) + ": " +
+                  opened.reason());
     return;
   }
   histo().units[*unit] = f;

@@ -1,6 +1,8 @@
 #include "plots/histo/listmode.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "plots/histo/cernlib.h"
 #include "plots/histo/histogram.h"
@@ -356,28 +359,80 @@ std::string file_argument(const std::string& name) {
 bool open_listmode_input(const std::string& base, int type, listmode_input& in) {
   in = listmode_input{};
   in.name = listmode_file_name(base, type);
-  if (type != 2) {
-    in.fp = std::fopen(in.name.c_str(), "r");
-    return in.fp != nullptr;
-  }
-  std::FILE* f = std::fopen(in.name.c_str(), "r");
-  if (!f) return false;
-  std::fclose(f);
-  const std::string command = "zcat " + file_argument(in.name);
+  in.fp = open_regular_file(in.name, &in.status);
+  if (type != 2 || !in.fp) return in.fp != nullptr;
+  std::fclose(in.fp);
+  in.fp = nullptr;
+  // zcat's messages go to a file of their own, read once it has ended: a
+  // pipe would have to be read while zcat runs, or zcat could wait on it.
+  std::error_code no_tmpdir;
+  std::filesystem::path tmp = std::filesystem::temp_directory_path(no_tmpdir);
+  if (no_tmpdir) tmp = "/tmp";
+  std::string messages = (tmp / "kolvar-zcat-XXXXXX").string();
+  const int fd = mkstemp(messages.data());
+  if (fd < 0) return false;
+  close(fd);
+  const std::string command = "zcat " + file_argument(in.name) + " 2>" + shell_quote(messages);
   std::fflush(nullptr);
   in.fp = popen(command.c_str(), "r");
-  if (!in.fp) return false;
+  if (!in.fp) {
+    unlink(messages.c_str());
+    return false;
+  }
   in.pipe = true;
+  in.messages = messages;
   // A larger pipe lets zcat and the reader work in larger steps.
   fcntl(fileno(in.fp), F_SETPIPE_SZ, 1 << 20);
   return true;
 }
 
-void close_listmode_input(listmode_input& in) {
-  if (!in.fp) return;
-  if (in.pipe) pclose(in.fp);
-  else std::fclose(in.fp);
+namespace {
+
+// The lines of zcat's messages that are not blank.
+std::string zcat_messages(const std::string& file) {
+  std::string text, out;
+  read_text_file(file, text, 1 << 16);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (line.find_first_not_of(" \t\r") != std::string::npos) out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+listmode_end close_listmode_input(listmode_input& in) {
+  listmode_end end;
+  if (!in.fp) return end;
+  if (in.pipe) {
+    const int status = pclose(in.fp);
+    end.complete =
+        status != -1 && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2);
+    if (!in.messages.empty()) {
+      end.messages = zcat_messages(in.messages);
+      unlink(in.messages.c_str());
+    }
+    if (!end.complete && end.messages.empty()) {
+      if (status != -1 && WIFSIGNALED(status))
+        end.messages = "zcat ended by signal " + std::to_string(WTERMSIG(status)) + "\n";
+      else if (status != -1 && WIFEXITED(status))
+        end.messages = "zcat ended with status " + std::to_string(WEXITSTATUS(status)) + "\n";
+      else
+        end.messages = "zcat could not be waited for\n";
+    }
+  } else {
+    if (std::ferror(in.fp)) {
+      end.complete = false;
+      end.messages = "a read error ended the file early\n";
+    }
+    std::fclose(in.fp);
+  }
   in.fp = nullptr;
+  return end;
 }
 
 std::string listmode_print_command(const std::string& lprcmd, const std::string& psfile) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/text_file.h"
 #include "app/core/tokenize.h"
 
 struct histogram;
@@ -153,11 +154,26 @@ struct listmode_input {
   std::FILE* fp = nullptr;
   bool pipe = false;
   std::string name;
+  file_status status;    // why the file was not opened
+  std::string messages;  // where zcat's standard error goes
 };
-// False when the file cannot be opened or zcat cannot be started.
+// False when the file cannot be opened, is no regular file (status says
+// which: zcat would wait on a named pipe, and so would the reader of its
+// output) or zcat cannot be started.
 bool open_listmode_input(const std::string& base, int type, listmode_input& in);
-// Closes the file or the pipe (waiting for zcat).
-void close_listmode_input(listmode_input& in);
+
+// How the reading of the input ended.
+struct listmode_end {
+  bool complete = true;  // the whole input was read
+  // What zcat wrote on its standard error (without blank lines), or why the
+  // plain file was not read to its end; may be set when complete (a warning
+  // of zcat's).
+  std::string messages;
+};
+// Closes the file or the pipe (waiting for zcat). zcat failed, or the file
+// was cut short, when it exits with a status other than 0 or 2 (2: a
+// warning, such as trailing bytes after the compressed data).
+listmode_end close_listmode_input(listmode_input& in);
 
 // A word for the shell: text of only safe characters as it is, anything else
 // in single quotes.

@@ -20,6 +20,7 @@
 #include "plots/gui/plot_window.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/listmode.h"
+#include "support/fifo.h"
 #include "support/gui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -197,6 +198,85 @@ TEST_F(ListmodeWindowTest, missing_input_is_reported_and_touches_no_histogram) {
   }
 }
 
+TEST_F(ListmodeWindowTest, input_that_is_no_regular_file_is_refused_without_waiting) {
+  for (const char* menu : {"ASCII", "GZASCII"}) {
+    SCOPED_TRACE(menu);
+    const std::string name = std::string(menu) == "ASCII" ? "work.asc" : "work.asc.gz";
+    ASSERT_TRUE(make_fifo((dir / name).string()));
+    const fifo_watchdog watchdog((dir / name).string());
+    choose(menu);
+    HBOOK1(77, "kept", 10, 0.0f, 1.0f, 0.0f);
+    const std::string before = log_text();
+    press("plot");
+    const std::string message = "file cannot opened: " + name + ": a named pipe, not a regular file";
+    EXPECT_EQ(message, dialog_text());
+    EXPECT_EQ(before + message, log_text());
+    EXPECT_NE(nullptr, h(77));
+    EXPECT_EQ(nullptr, h(10000));
+    EXPECT_FALSE(watchdog.fired()) << "the plot waited on the pipe";
+    close_dialog_window();
+  }
+}
+
+// A compressed file that zcat cannot read to its end: what was read is
+// filled and drawn, and the log and the dialog say what went wrong and how
+// much the histograms hold. A warning of zcat's goes to the log alone.
+TEST_F(ListmodeWindowTest, damaged_compressed_file_is_reported_and_what_was_read_is_drawn) {
+  std::string records = "h\nh\nh\nh\n";
+  for (int i = 0; i < 20000; ++i)
+    records += "1 " + std::to_string(i % 7) + " " + std::to_string((i * 7919 % 1000) / 100.0 - 5) + "\n";
+  write_file(dir / "whole.asc", records);
+  ASSERT_EQ(0, std::system("gzip -c whole.asc > whole.asc.gz"));
+  const std::string gz = read_file(dir / "whole.asc.gz");
+  fs::create_directories(dir / "tmp");
+  const std::string old_tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  struct restore {
+    std::string old;
+    ~restore() {
+      if (old.empty()) unsetenv("TMPDIR");
+      else setenv("TMPDIR", old.c_str(), 1);
+    }
+  } restore_tmpdir{old_tmpdir};
+  choose("GZASCII");
+
+  write_file(dir / "work.asc.gz", "h\nh\nh\nh\n1 0 0.5\n");
+  std::string before = log_text();
+  press("plot");
+  std::string problem = "gzip: work.asc.gz: not in gzip format\n";
+  std::string what = "nothing could be read from work.asc.gz; the histograms are empty\n";
+  EXPECT_EQ(before + problem + what, log_text());
+  EXPECT_EQ(what + problem, dialog_text());
+  ASSERT_NE(nullptr, h(10000));
+  EXPECT_EQ(0, h(10000)->entries);
+  EXPECT_EQ(1, rirerav.higz_window_used);
+  close_dialog_window();
+
+  write_file(dir / "work.asc.gz", gz.substr(0, gz.size() / 2));
+  before = log_text();
+  press("plot");
+  ASSERT_NE(nullptr, h(10000));
+  const int read = h(10000)->entries;
+  EXPECT_GT(read, 0);
+  EXPECT_LT(read, 20000);
+  problem = "gzip: work.asc.gz: unexpected end of file\n";
+  what = "work.asc.gz could not be read to its end; the histograms hold only the " +
+         std::to_string(read) + " records read before\n";
+  EXPECT_EQ(before + problem + what, log_text());
+  EXPECT_EQ(what + problem, dialog_text());
+  close_dialog_window();
+
+  write_file(dir / "work.asc.gz", gz + "trailing bytes");
+  before = log_text();
+  press("plot");
+  ASSERT_NE(nullptr, h(10000));
+  EXPECT_EQ(20000, h(10000)->entries);
+  EXPECT_EQ(before + "gzip: work.asc.gz: decompression OK, trailing garbage ignored\n", log_text());
+  EXPECT_EQ(nullptr, rirerav.dialog_window);
+  // No file of zcat's messages is left behind.
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
 TEST_F(ListmodeWindowTest, quantity_out_of_range_does_nothing_and_says_nothing) {
   use_fixture("y_defaults.asc");
   choose("ASCII");
@@ -364,6 +444,21 @@ TEST_F(ListmodeWindowTest, print_file_that_cannot_be_written_is_not_printed) {
   EXPECT_EQ(message, dialog_text());
   EXPECT_TRUE(fs::is_empty("printed"));
   EXPECT_EQ(1, rirerav.higz_window_used);
+}
+
+// A named pipe as the print file would wait for a reader: it is refused.
+TEST_F(ListmodeWindowTest, print_file_that_is_a_named_pipe_is_not_printed) {
+  use_fixture("y_defaults.asc");
+  ASSERT_TRUE(make_fifo("kolvar-work.ps"));
+  const fifo_watchdog watchdog("kolvar-work.ps");
+  choose("ASCII");
+  const std::string before = log_text();
+  press("print");
+  const std::string message = "file cannot opened: kolvar-work.ps: a named pipe, not a regular file";
+  EXPECT_EQ(before + message, log_text());
+  EXPECT_EQ(message, dialog_text());
+  EXPECT_TRUE(fs::is_empty("printed"));
+  EXPECT_FALSE(watchdog.fired()) << "the print waited on the pipe";
 }
 
 }  // namespace
