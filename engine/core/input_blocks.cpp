@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/text_file.h"
 #include "engine/core/list_files.h"
 #include "nucdata/sirema.h"
 
@@ -183,11 +184,28 @@ void row_pairs(block_context& c, int first, int n) {
   for (int k = 0; k < std::min(n, 19); ++k) write_line(c, "%#.8g %#.8g\n", {first + 2 * k, first + 2 * k + 1});
 }
 
+// Opens a list file. A file that cannot be opened is no error (the row's
+// own values are written); one that is no regular file ends the write, since
+// the row names a list the engine would not get.
+FILE* open_list_file(block_context& c, const std::string& name, bool& refused) {
+  refused = false;
+  if (name.empty()) return nullptr;
+  file_status opened;
+  FILE* fp = open_regular_file(name, &opened);
+  if (opened.refused()) {
+    c.st.error = "ERROR: file:" + name + ": " + opened.reason() + "\n";
+    refused = true;
+  }
+  return fp;
+}
+
 bool fragment_list_lines(block_context& c) {
   if (c.integer(10) == 1) return true;
   const int n = c.integer(11);
   const std::string name = first_word(c.text(4));
-  FILE* fp = name.empty() ? nullptr : std::fopen(name.c_str(), "r");
+  bool refused = false;
+  FILE* fp = open_list_file(c, name, refused);
+  if (refused) return false;
   if (!fp) {
     row_pairs(c, 12, n);
     return true;
@@ -209,7 +227,9 @@ bool table_pairs(block_context& c) {
 
 bool charge_state_values(block_context& c) {
   const std::string name = first_word(c.text(4));
-  FILE* fp = c.integer(5) > 0 && !name.empty() ? std::fopen(name.c_str(), "r") : nullptr;
+  bool refused = false;
+  FILE* fp = c.integer(5) > 0 ? open_list_file(c, name, refused) : nullptr;
+  if (refused) return false;
   if (!fp) {
     write_line(c, reals(38), column_range(11, 38));
     return true;

@@ -32,8 +32,15 @@ void show_outputfile(const char* filename) {
   // The whole file first: a multi-byte character may straddle two blocks,
   // and the view takes only valid UTF-8 without NUL bytes.
   std::string text;
-  if (!read_text_file(filename, text)) {
+  file_status opened;
+  if (!read_text_file(filename, text, kNoSizeLimit, &opened)) {
     gtk_widget_destroy(window);
+    // A missing file shows nothing; one that is no regular file says so.
+    if (opened.refused()) {
+      const std::string msg = with_refusal("cannot open file: " + std::string(filename) + "\n", opened);
+      KOLVAR_log_output(msg);
+      dialog_window1(msg);
+    }
     return;
   }
   for (char& c : text)

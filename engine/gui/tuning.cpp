@@ -73,7 +73,15 @@ void tune_field_finished(int code) {
   } else {
     const std::string out_name = KOLVAR_filename + ".out";
     std::string text;
-    if (read_text_file(out_name, text)) set_sections_from_output(out_name, text);
+    file_status opened;
+    if (read_text_file(out_name, text, kNoSizeLimit, &opened)) {
+      set_sections_from_output(out_name, text);
+    } else if (opened.refused()) {
+      // A missing file sets nothing silently; one that is no regular file says so.
+      const std::string msg = with_refusal("cannot open file: " + out_name + "\n", opened);
+      KOLVAR_log_output(msg);
+      dialog_window1(msg);
+    }
     KOLVAR_log_output("KOLVAR finished successfully\n");
   }
   check_inputfile_data();

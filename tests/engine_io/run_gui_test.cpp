@@ -14,6 +14,7 @@
 #include "engine/gui/engine_run.h"
 #include "engine/gui/output_viewer.h"
 #include "engine_io/stand_in_engine.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -219,6 +220,22 @@ TEST_F(RunTest, ViewerShowsAnyBytesAndNothingForAMissingFile) {
   show_outputfile("missing.out");
   pump();
   EXPECT_TRUE(windows_titled("missing.out").empty());
+  EXPECT_EQ(log_text(), "");
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+}
+
+// An output file that is a named pipe is not shown (nothing waits for a
+// writer to it), and the log and the dialog say why.
+TEST_F(RunTest, ViewerRefusesANamedPipe) {
+  ASSERT_TRUE(make_fifo("piped.out"));
+  const fifo_watchdog watchdog("piped.out");
+  show_outputfile("piped.out");
+  pump();
+  EXPECT_TRUE(windows_titled("piped.out").empty());
+  const std::string msg = "cannot open file: piped.out: a named pipe, not a regular file\n";
+  EXPECT_EQ(log_text(), msg);
+  EXPECT_EQ(dialog_text(), msg);
+  EXPECT_FALSE(watchdog.fired()) << "the viewer waited on the pipe";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/input_writer.h"
 #include "engine_io/io_support.h"
 #include "engine_io/row_fixture.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -253,6 +254,34 @@ TEST(Writer, FileThatCannotBeWrittenIsAnError) {
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[0], "KOLVAR input file:no-such-dir/work.in\n");
   EXPECT_EQ(w.log[1].rfind("ERROR: cannot write file:no-such-dir/work.in", 0), 0u) << w.log[1];
+}
+
+// Named pipes would make the write wait for another process: as the input
+// file and as a fragment or charge-state list file they end the write with
+// the reason, and nothing waits.
+TEST(Writer, NamedPipesEndTheWriteWithoutWaiting) {
+  work_dir wd;
+  ASSERT_TRUE(make_fifo("pipe.lst"));
+  ASSERT_TRUE(make_fifo("piped.in"));
+  const fifo_watchdog list_watchdog("pipe.lst");
+  const fifo_watchdog input_watchdog("piped.in");
+  const std::string rows[] = {"row KOLVAR 1=t\nrow fragment 1=f 3=yes 4=pipe.lst 10=2 11=3\n",
+                              "row KOLVAR 1=t\nrow charge-states 1=c 3=yes 4=pipe.lst 5=2 10=4\n"};
+  for (const std::string& r : rows) {
+    SCOPED_TRACE(r);
+    row_fixture f = parse_row_fixture(r);
+    const engine_input_write w = write_engine_input_file(f.table, f.sections, "work");
+    EXPECT_FALSE(w.ok);
+    ASSERT_FALSE(w.log.empty());
+    EXPECT_EQ(w.log.back(), "ERROR: file:pipe.lst: a named pipe, not a regular file\n");
+  }
+  row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");
+  const engine_input_write w = write_engine_input_file(f.table, f.sections, "piped");
+  EXPECT_FALSE(w.ok);
+  ASSERT_EQ(w.log.size(), 2u);
+  EXPECT_EQ(w.log[1], "ERROR: cannot write file:piped.in (a named pipe, not a regular file)\n");
+  EXPECT_FALSE(list_watchdog.fired()) << "the write waited on a list file";
+  EXPECT_FALSE(input_watchdog.fired()) << "the write waited on the input file";
 }
 
 TEST(Writer, FileIsReplacedWhole) {

@@ -12,6 +12,7 @@
 #include "app/gui/sections.h"
 #include "engine/gui/tuning.h"
 #include "engine_io/stand_in_engine.h"
+#include "support/fifo.h"
 #include "tuning/tuning_support.h"
 
 namespace {
@@ -176,6 +177,27 @@ TEST_F(TuneTest, NoOutputFileStillSucceeds) {
   tune();
   ASSERT_TRUE(wait_for([] { return has(log_text(), "KOLVAR finished successfully\n"); }));
   for (int i = 0; i < kSections; ++i) EXPECT_EQ(rirerav.field[i].brho, 0.0);
+}
+
+// The work file changed (Edit > "OPTION") while the engine ran, to a name
+// whose output file is a named pipe: the completion does not wait on it, and
+// says why no section was set.
+TEST_F(TuneTest, OutputFileThatIsANamedPipeIsRefused) {
+  load_rows(kRows);
+  output("y_single.out");
+  setenv("FAKE_ENGINE_WAIT_FILE", "release", 1);
+  tune();
+  ASSERT_GT(rirerav.cpid, 0);
+  ASSERT_TRUE(make_fifo("piped.out"));
+  const fifo_watchdog watchdog("piped.out");
+  KOLVAR_filename = "piped";
+  std::ofstream("release") << "go\n";
+  ASSERT_TRUE(wait_for([] { return has(log_text(), "KOLVAR finished successfully\n"); }));
+  const std::string msg = "cannot open file: piped.out: a named pipe, not a regular file\n";
+  EXPECT_TRUE(has(log_text(), msg + "KOLVAR finished successfully\n")) << log_text();
+  EXPECT_EQ(dialog_text(), msg);
+  EXPECT_EQ(rirerav.field[5].e, 0.0);
+  EXPECT_FALSE(watchdog.fired()) << "the completion waited on the pipe";
 }
 
 TEST_F(TuneTest, SecondTuneWhileRunningIsRefused) {
