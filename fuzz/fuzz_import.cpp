@@ -3,7 +3,8 @@
 // and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
 // import -> write: wherever the file format lets rows come back the same
 // (tests/import/round_trip.h), the second text equals the first after the
-// title line.
+// title line, and nothing of the written text is skipped.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,16 @@ void check_rows(const import_result& r) {
     if (d.empty() || d.back() != '\n') std::abort();
 }
 
+// Problems name lines of the text, in the order of the file.
+void check_problems(const import_result& r, std::string_view text) {
+  const long lines = std::count(text.begin(), text.end(), '\n') + 1;
+  int last = 1;
+  for (const auto& p : r.problems) {
+    if (p.line < last || p.line > lines || p.what.empty()) std::abort();
+    last = p.line;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const import_result r1 = import_engine_text(text);
   check_rows(r1);
+  check_problems(r1, text);
 
   // Matrix rows make the writer read transfer-matrix files: keep them in a
   // directory that does not exist.
@@ -53,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok) std::abort();  // imported matrix rows name no section, fragments no list file
   const import_result r2 = import_engine_text(t1);
   check_rows(r2);
+  check_problems(r2, t1);
   if (!round_trip::round_trip_unstable(rows).empty()) return 0;
+  if (!r2.problems.empty()) std::abort();  // the writer's text is read whole
   const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok);
   if (!ok || round_trip::after_title(t1) != round_trip::after_title(t2)) std::abort();
   return 0;

@@ -1,5 +1,7 @@
 #include "app/gui/widgets.h"
 
+#include <algorithm>
+
 #include "app/gui/rirerav.h"
 
 namespace {
@@ -204,6 +206,18 @@ void KOLVAR_log_output(const std::string& text) {
   else
     gtk_text_buffer_move_mark(buf, mark, &rirerav.log_iter);
   gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(rirerav.log), mark);
+}
+
+std::string dialog_excerpt(const std::string& text, int lines) {
+  std::size_t at = 0;
+  for (int k = 0; k < lines && at < text.size(); ++k) {
+    const std::size_t end = text.find('\n', at);
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  if (at >= text.size()) return text;
+  long more = std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n');
+  if (text.back() != '\n') ++more;
+  return text.substr(0, at) + "(" + std::to_string(more) + " more lines in the log)\n";
 }
 
 std::string utf8_safe(const std::string& text) {

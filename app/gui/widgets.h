@@ -45,6 +45,11 @@ void dialog_window2(const std::string& line, const char* yes, const char* no,
 // end their lines with "\n".
 void KOLVAR_log_output(const std::string& text);
 
+// The first lines of a long report (each ending in "\n"), for a dialog, with
+// a last line "(N more lines in the log)" when there are more; the log takes
+// them all.
+std::string dialog_excerpt(const std::string& text, int lines = 10);
+
 // The "No" of questions whose answer is just "canceled".
 void show_canceled();
 

@@ -36,11 +36,20 @@ struct reader_state {
   bool at_end = false;   // a reader met the end of the file
   std::vector<char> buffer = std::vector<char>(kImportLongValueLimit + 1);
 
+  // Offsets of the file's line ends, for the line numbers of problems.
+  std::vector<std::size_t> line_ends = {};
+
   void add(row_cells r) {
     r[COL_ID] = std::to_string(out.rows.size() + 1);
     out.rows.push_back(std::move(r));
   }
   void log(std::string line) { out.diagnostics.push_back(std::move(line)); }
+  // A problem of the line that begins at byte `offset` of the file.
+  void problem(long offset, std::string what) {
+    const auto before = std::lower_bound(line_ends.begin(), line_ends.end(),
+                                         static_cast<std::size_t>(std::max(offset, 0L)));
+    out.problems.push_back({static_cast<int>(before - line_ends.begin()) + 1, std::move(what)});
+  }
 
   // The next value line as ryl_getline returns it; false at the end of the
   // file (which ends the import).
@@ -601,15 +610,33 @@ bool read_line(FILE* fp, std::vector<char>& buf, std::string& line) {
   return true;
 }
 
-// A block comment from its opening line to the next line beginning "*/":
-// one comment row for each ten lines. False when the file ended first.
-bool read_block_comment(reader_state& st, const std::string& opening, std::vector<char>& buf) {
+// A keyword as a problem quotes it: cut short, control characters shown as
+// "?" (a damaged file can hold anything).
+std::string quoted(const std::string& keyword) {
+  constexpr std::size_t kShown = 40;
+  std::string q = "\"" + keyword.substr(0, kShown);
+  for (std::size_t k = 1; k < q.size(); ++k)
+    if (static_cast<unsigned char>(q[k]) < 0x20 || q[k] == 0x7f) q[k] = '?';
+  return q + (keyword.size() > kShown ? "...\"" : "\"");
+}
+
+// A block comment from its opening line (at byte `at`) to the next line
+// beginning "*/": one comment row for each ten lines. False when the file
+// ended first.
+bool read_block_comment(reader_state& st, const std::string& opening, std::vector<char>& buf,
+                        long at) {
   const std::string name = clip(std::string_view(opening).substr(2));
   std::vector<std::string> group;
   bool added = false;
   std::string line;
   for (;;) {
-    if (!read_line(st.fp, buf, line)) return false;  // the open group is lost
+    if (!read_line(st.fp, buf, line)) {  // the open group is lost
+      st.problem(at, "the file ends inside this comment block" +
+                         (group.empty() ? std::string()
+                                        : ", whose last " + std::to_string(group.size()) +
+                                              " lines are missing from the list"));
+      return false;
+    }
     if (line.compare(0, 2, "*/") == 0) break;
     group.push_back(clip(line));
     if (group.size() == 10) {
@@ -622,49 +649,87 @@ bool read_block_comment(reader_state& st, const std::string& opening, std::vecto
   return true;
 }
 
-}  // namespace
-
-import_result import_engine_input(FILE* fp) {
+// The import over fp, which holds text.
+import_result import_lines(FILE* fp, std::string_view text) {
   import_result out;
   reader_state st{fp, out};
+  for (std::size_t k = text.find('\n'); k != std::string_view::npos; k = text.find('\n', k + 1))
+    st.line_ends.push_back(k);
   std::vector<char> buf(kImportLineLimit + 1);
   std::string line;
-  if (!fp || !read_line(fp, buf, line)) return out;
+  if (!read_line(fp, buf, line)) return out;
 
   row_cells header = blank_row();
   header[COL_KEYWORD] = "KOLVAR";
   header[COL_NAME] = clip(line);
   st.add(header);
 
-  while (!st.at_end && read_line(fp, buf, line)) {
+  while (!st.at_end) {
+    const long at = std::ftell(fp);
+    if (!read_line(fp, buf, line)) break;
     if (line[0] == '*') {
       st.add(comment_row(clip(std::string_view(line).substr(1)), {}));
       continue;
     }
     if (line.compare(0, 2, "/*") == 0) {
-      if (!read_block_comment(st, line, buf)) break;
+      if (!read_block_comment(st, line, buf, at)) break;
       continue;
     }
     char* arg[kMaxParams];
     const int n = getparam(line.data(), arg);
     if (n == 0) continue;
     const tokens kw(arg, arg + n);
-    const keyword_entry* e = find_keyword(clip(tolowers(kw[0].c_str())));
-    if (!e) continue;
+    const std::string keyword = clip(tolowers(kw[0].c_str()));
+    const keyword_entry* e = find_keyword(keyword);
+    if (!e) {
+      // The engine's "EPAX 1" lines are known; the importer takes no row from
+      // them. A line of commas alone holds nothing.
+      const bool nothing = std::all_of(kw.begin(), kw.end(), [](const std::string& t) { return t.empty(); });
+      if (keyword == "epax" || nothing) continue;
+      st.problem(at, !keyword.empty() && std::strchr("0123456789+-.", keyword[0])
+                         ? "values without a keyword, line skipped"
+                         : "unknown keyword " + quoted(kw[0]) + ", line skipped");
+      continue;
+    }
     row_cells row = blank_row();
     if (e->row_keyword) row[COL_KEYWORD] = e->row_keyword;
-    if (e->read(st, kw, row, e->layout) == outcome::add) st.add(row);
+    const outcome o = e->read(st, kw, row, e->layout);
+    if (o == outcome::add)
+      st.add(row);
+    else if (st.at_end)
+      st.problem(at, "the file ends inside this " + quoted(kw[0]) +
+                         " block, which is missing from the list");
+    else if (e->read == read_hbook)
+      st.problem(at, quoted(kw[0]) + " without its kind, line skipped");
   }
   return out;
+}
+
+}  // namespace
+
+import_result import_engine_input(FILE* fp) {
+  if (!fp) return {};
+  // Read whole first: the line numbers of problems come from the text.
+  std::string text;
+  char chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.append(chunk, got);
+  return import_engine_text(text);
 }
 
 import_result import_engine_text(std::string_view text) {
   if (text.empty()) return {};
   FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   if (!fp) return {};
-  import_result r = import_engine_input(fp);
+  import_result r = import_lines(fp, text);
   std::fclose(fp);
   return r;
+}
+
+std::string import_problem_lines(const std::string& file, const import_result& r) {
+  std::string out;
+  for (const auto& p : r.problems) out += file + ":" + std::to_string(p.line) + ": " + p.what + "\n";
+  return out;
 }
 
 void fill_imported_rows(row_table& t, const import_result& r) {
@@ -715,6 +780,11 @@ std::string dump_import(const import_result& r) {
   for (const std::string& d : r.diagnostics) {
     out += "diagnostic ";
     escape_to(out, d);
+    out += '\n';
+  }
+  for (const auto& p : r.problems) {
+    out += "problem " + std::to_string(p.line) + " ";
+    escape_to(out, p.what);
     out += '\n';
   }
   return out;

@@ -33,6 +33,16 @@ struct import_result {
   std::optional<std::string> matrix_dirname;
   // Lines for the log, in the order they arose, each ending in "\n".
   std::vector<std::string> diagnostics;
+  // Lines of the file that gave nothing: a keyword that is not known, a block
+  // or a comment block that the end of the file cut short. Each names the
+  // line (1-based) where it begins.
+  struct problem {
+    int line = 0;
+    std::string what;  // without a line end
+  };
+  std::vector<problem> problems;
+  // Whether the file gave any row beyond the header row.
+  bool has_elements() const { return rows.size() > 1; }
 };
 
 // Reads the engine input file from fp, which is left open at its end.
@@ -40,12 +50,15 @@ import_result import_engine_input(FILE* fp);
 // The same over the file's text.
 import_result import_engine_text(std::string_view text);
 
+// The problems as log lines "<file>:<line>: <what>\n".
+std::string import_problem_lines(const std::string& file, const import_result& r);
+
 // Replaces every row of t by the imported rows: KOLVAR_select_row := 0,
 // KOLVAR_element_id := the last id handed out (0 for none), and
 // matrix_dirname := the result's, when a "matrixfile" line set one.
 void fill_imported_rows(row_table& t, const import_result& r);
 
 // Canonical text of an import result, for golden tests: every row with the
-// cells that are not the one-blank text " ", then matrix_dirname and the
-// diagnostics.
+// cells that are not the one-blank text " ", then matrix_dirname, the
+// diagnostics and the problems.
 std::string dump_import(const import_result& r);

@@ -48,9 +48,20 @@ bool import_inputfile_data(const std::string& filename) {
     dialog_window1(msg);
     return false;
   }
+  for (const std::string& d : r.diagnostics) KOLVAR_log_output(d);
+  const std::string problems = import_problem_lines(filename, r);
+  if (!problems.empty()) KOLVAR_log_output(problems);
+  // A file of which nothing could be imported (a damaged file, or no engine
+  // input file at all) does not wipe out the list.
+  if (!r.has_elements() && !r.problems.empty()) {
+    const std::string msg = "nothing could be imported from " + filename +
+                            "; the element list is as it was\n";
+    KOLVAR_log_output(msg);
+    dialog_window1(msg + dialog_excerpt(problems));
+    return false;
+  }
   fill_imported_rows(element_list(), r);
   forget_partly_read_project();
-  for (const std::string& d : r.diagnostics) KOLVAR_log_output(d);
   check_inputfile_data();
   select_element_row(0);
   report_rows_beyond_limit(filename, static_cast<int>(r.rows.size()));

@@ -41,21 +41,13 @@ void on_close_clicked(GtkWidget*, gpointer) { close_plot_window(); }
 
 // What the reader had to say about the file goes to the log; when nothing
 // at all could be read from it, to the dialog as well.
-// The dialog shows the first lines only; the log has them all.
 void report_read_problems(const std::string& file, const std::vector<std::string>& problems,
                           bool nothing_read) {
-  constexpr std::size_t kDialogLines = 10;
   if (problems.empty()) return;
-  std::string text, shown;
-  for (std::size_t k = 0; k < problems.size(); ++k) {
-    text += problems[k] + "\n";
-    if (k < kDialogLines) shown += problems[k] + "\n";
-  }
+  std::string text;
+  for (const std::string& p : problems) text += p + "\n";
   KOLVAR_log_output(text);
-  if (!nothing_read) return;
-  if (problems.size() > kDialogLines)
-    shown += "(" + std::to_string(problems.size() - kDialogLines) + " more lines in the log)\n";
-  dialog_window1("nothing could be read from " + file + ":\n" + shown);
+  if (nothing_read) dialog_window1("nothing could be read from " + file + ":\n" + dialog_excerpt(text));
 }
 
 // Identifiers of one file taken into the list.

@@ -189,6 +189,45 @@ TEST_F(ImportGuiTest, FileThatIsNoRegularFileLeavesTheList) {
   EXPECT_FALSE(watchdog.fired()) << "the import waited on the pipe";
 }
 
+// Lines that give nothing are named in the log with the file and line: a
+// keyword not known, a block cut short by the end of the file.
+TEST_F(ImportGuiTest, DamagedLinesAreNamedInTheLog) {
+  const std::string f = dir.file("damaged.in");
+  write_file(f, "*KOLVAR: damaged\nDRIFT 5\nFOO 1 2\n12 6 100\nEND\nBEAM \"b\"\n1\n2 3\n");
+  import(f);
+  EXPECT_EQ(keywords(), "KOLVAR drift end");
+  EXPECT_EQ(log_text(), "read KOLVAR file from " + f + "\n" + f +
+                            ":3: unknown keyword \"FOO\", line skipped\n" + f +
+                            ":4: values without a keyword, line skipped\n" + f +
+                            ":6: the file ends inside this \"BEAM\" block, which is missing from the "
+                            "list\n");
+  EXPECT_EQ(rirerav.dialog_window, nullptr);
+}
+
+// A file of which nothing can be imported (here: binary bytes) leaves the
+// list as it was, and says so in the dialog.
+TEST_F(ImportGuiTest, NothingImportedLeavesTheList) {
+  const std::string f = dir.file("binary.in");
+  std::string bytes = std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n", 11);
+  for (int i = 0; i < 30; ++i) bytes += "\x01\x02\xfe" + std::to_string(i) + "\x03 garbage\n";
+  write_file(f, bytes);
+  const std::string title = cell(0, 1);
+  import(f);
+  EXPECT_EQ(keywords(), "KOLVAR");
+  EXPECT_EQ(cell(0, 1), title);
+  EXPECT_EQ(KOLVAR_element_id, 1);
+  const std::string msg = "nothing could be imported from " + f + "; the element list is as it was\n";
+  const std::string log = log_text();
+  EXPECT_EQ(log.substr(log.size() - msg.size()), msg);
+  EXPECT_NE(log.find(utf8_safe(f + ":2: unknown keyword \"??\xfe" "0?\", line skipped\n")),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(f + ":31: "), std::string::npos);
+  const std::string shown = dialog_text();
+  EXPECT_EQ(shown.rfind(msg, 0), 0u) << shown;
+  EXPECT_NE(shown.find("\n(20 more lines in the log)\n"), std::string::npos) << shown;
+}
+
 TEST_F(ImportGuiTest, EmptyFileLeavesTheListEmpty) {
   const std::string f = dir.file("empty.in");
   write_file(f, "");

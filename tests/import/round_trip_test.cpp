@@ -425,11 +425,14 @@ TEST(RoundTrip, FixturesAreStableWhereTheFormatAllows) {
     bool ok = false;
     const std::string t1 = round_trip::write_rows(r1, sections(), &ok);
     EXPECT_TRUE(ok) << n;
-    const std::vector<row_cells> r2 = import_engine_text(t1).rows;
+    const import_result written = import_engine_text(t1);
+    const std::vector<row_cells> r2 = written.rows;
     const std::string t2 = round_trip::write_rows(r2, sections(), &ok);
     const std::string why = round_trip::round_trip_unstable(r1);
     if (why.empty()) {
       ++stable;
+      // What the writer wrote is all read: no line skipped or cut short.
+      EXPECT_TRUE(written.problems.empty()) << n << "\n" << import_problem_lines("written", written);
       EXPECT_EQ(round_trip::after_title(t2), round_trip::after_title(t1)) << n;
       EXPECT_EQ(r2.size(), import_engine_text(t2).rows.size()) << n;
     }
