@@ -8,12 +8,23 @@ namespace {
 
 void on_set(GtkWidget*, gpointer) { set_edit_kolvar_environment(); }
 
+// The entries take paths of any length: the settings come whole from the
+// environment, and a path cut by "set" would name another file.
+constexpr int kAnyLength = 0;
+
 GtkWidget* labelled_entry(int slot, const char* label, const std::string& value) {
   edit_format& e = rirerav.edit;
   e.hbox[slot] = kolvar_add_hbox_to_box(rirerav.main_edit, FALSE, FALSE, 0);
   e.l[slot + 1] = kolvar_add_label_to_box(label, e.hbox[slot], FALSE, FALSE, 0);
-  return kolvar_add_entry_to_box(80, utf8_safe(value).c_str(), TRUE, rirerav.main_edit, FALSE,
-                                 FALSE, 0, nullptr, nullptr, nullptr, 0);
+  return kolvar_add_entry_to_box(kAnyLength, utf8_safe(value).c_str(), TRUE, rirerav.main_edit,
+                                 FALSE, FALSE, 0, nullptr, nullptr, nullptr, 0);
+}
+
+// The entry's text as the new value; an entry left as shown keeps the value
+// byte for byte, also a path that is not UTF-8 (the entry shows it mended).
+void take_entry(GtkWidget* entry, std::string& value) {
+  const std::string text = entry_text(entry);
+  if (text != utf8_safe(value)) value = text;
 }
 
 }  // namespace
@@ -32,8 +43,8 @@ void KOLVAR_edit_kolvar_environment() {
 
 void set_edit_kolvar_environment() {
   const edit_format& e = rirerav.edit;
-  KOLVAR_EXE = clip_text(entry_text(e.p[0]));
-  KOLVAR_DATA = clip_text(entry_text(e.p[1]));
-  KOLVAR_filename = clip_text(entry_text(e.p[2]));
+  take_entry(e.p[0], KOLVAR_EXE);
+  take_entry(e.p[1], KOLVAR_DATA);
+  take_entry(e.p[2], KOLVAR_filename);
   KOLVAR_edit_setted();
 }

@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, EnvironmentEditorSetsTheGlobals) {
   EXPECT_EQ(entry_text(e.p[0]), "/opt/engine");
   EXPECT_EQ(entry_text(e.p[1]), "/opt/data/");
   EXPECT_EQ(entry_text(e.p[2]), "kolvar-work");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(gtk_entry_get_max_length(GTK_ENTRY(e.p[i])), 80);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(gtk_entry_get_max_length(GTK_ENTRY(e.p[i])), 0);  // any length
   type_into(e.p[0], "/usr/bin/engine2");
   type_into(e.p[1], "data2");
   type_into(e.p[2], "");
@@ -241,6 +241,29 @@ TEST_F(MainWindowTest, EnvironmentEditorSetsTheGlobals) {
   EXPECT_EQ(KOLVAR_filename, "");
   EXPECT_EQ(title(), "parameters were set");
   EXPECT_EQ(panel_children(), 1);
+}
+
+// Paths in effect are kept whole through "set": longer than any entry limit
+// of old, or not UTF-8 (shown mended, kept as they are while not edited).
+TEST_F(MainWindowTest, EnvironmentSetKeepsWholePaths) {
+  const std::string exe = "/opt/" + std::string(300, 'e') + "/kolvar";
+  const std::string data = "/data/caf\xe9/" + std::string(100, 'd') + "/";
+  const std::string work = std::string(260, 'w');
+  KOLVAR_EXE = exe;
+  KOLVAR_DATA = data;
+  KOLVAR_filename = work;
+  activate("Edit", "OPTION");
+  EXPECT_EQ(entry_text(rirerav.edit.p[0]), exe);
+  press_set();
+  EXPECT_EQ(KOLVAR_EXE, exe);
+  EXPECT_EQ(KOLVAR_DATA, data);
+  EXPECT_EQ(KOLVAR_filename, work);
+  // A path typed anew is taken as typed, at any length.
+  activate("Edit", "OPTION");
+  type_into(rirerav.edit.p[1], "/new/" + std::string(200, 'n'));
+  press_set();
+  EXPECT_EQ(KOLVAR_DATA, "/new/" + std::string(200, 'n'));
+  EXPECT_EQ(KOLVAR_EXE, exe);
 }
 
 TEST_F(MainWindowTest, MatrixSetTakesTheLengthFromItsFile) {
