@@ -30,9 +30,12 @@ struct drawing_palette {
 // The colour table's X colour names as the X server defines them.
 drawing_palette x11_drawing_palette();
 
-// The labels stand in for the 14-pixel fixed X font.
-inline constexpr const char* kDrawingFontFamily = "Monospace";
-inline constexpr double kDrawingFontSize = 12.0;
+// The labels' font: the fixed X core font of 14 pixels that start-up loads
+// (misc-fixed, 7 by 14 pixels a character). The screen draws its glyphs as
+// the X server has them; a device without that font takes a cairo face of
+// the family at this pixel size.
+inline constexpr const char* kDrawingFontFamily = "fixed";
+inline constexpr double kDrawingFontSize = 14.0;
 
 // Pixel column of position z (cm), truncated toward zero; huge values are
 // held at +-1e9 and a region of zero width maps nothing (result 10).

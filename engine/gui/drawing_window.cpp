@@ -1,5 +1,8 @@
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "app/gui/element_list.h"
@@ -12,10 +15,79 @@
 
 namespace {
 
+// One character of an X core font as the X server draws it: its pixels as a
+// mask, placed `left` pixels from the pen, and the pen's advance.
+struct x_glyph {
+  cairo_surface_t* mask = nullptr;
+  int left = 0;
+  int advance = 0;
+};
+
+x_glyph make_x_glyph(GdkFont* font, char c) {
+  x_glyph g;
+  gint lbearing = 0, rbearing = 0, width = 0, ascent = 0, descent = 0;
+  gdk_text_extents(font, &c, 1, &lbearing, &rbearing, &width, &ascent, &descent);
+  g.advance = width;
+  g.left = std::min(lbearing, 0);
+  const int w = std::max({rbearing, width, 1}) - g.left;
+  const int h = std::max(font->ascent + font->descent, 1);
+  GdkPixmap* bits = gdk_pixmap_new(gdk_get_default_root_window(), w, h, 1);
+  GdkGC* gc = gdk_gc_new(bits);
+  GdkColor off{0, 0, 0, 0}, on{1, 65535, 65535, 65535};
+  gdk_gc_set_foreground(gc, &off);
+  gdk_draw_rectangle(bits, gc, TRUE, 0, 0, w, h);
+  gdk_gc_set_foreground(gc, &on);
+  gdk_draw_text(bits, font, gc, -g.left, font->ascent, &c, 1);
+  GdkImage* image = gdk_drawable_get_image(bits, 0, 0, w, h);
+  g_object_unref(gc);
+  g_object_unref(bits);
+  g.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_flush(g.mask);
+  unsigned char* data = cairo_image_surface_get_data(g.mask);
+  const int stride = cairo_image_surface_get_stride(g.mask);
+  for (int row = 0; row < h && image; ++row)
+    for (int col = 0; col < w; ++col)
+      data[row * stride + col] = gdk_image_get_pixel(image, col, row) ? 255 : 0;
+  cairo_surface_mark_dirty(g.mask);
+  if (image) g_object_unref(image);
+  return g;
+}
+
+// The glyphs of the font, each asked of the X server once.
+const x_glyph& x_glyph_of(GdkFont* font, char c) {
+  static GdkFont* glyphs_font = nullptr;
+  static std::array<x_glyph, 256> glyphs{};
+  if (font != glyphs_font) {
+    for (x_glyph& g : glyphs) {
+      if (g.mask) cairo_surface_destroy(g.mask);
+      g = x_glyph{};
+    }
+    glyphs_font = font;
+  }
+  x_glyph& g = glyphs[static_cast<unsigned char>(c)];
+  if (!g.mask) g = make_x_glyph(font, c);
+  return g;
+}
+
+// Text in an X core font with the start of its baseline at (x, y), in cr's
+// source colour: the font's own pixels on any cairo target (the window, or
+// an image of the picture), on whole pixels as the X server places them.
+void draw_x_font_text(cairo_t* cr, GdkFont* font, double x, double y, const std::string& s) {
+  double pen = std::trunc(x);
+  const double top = std::trunc(y) - font->ascent;
+  for (char c : s) {
+    const x_glyph& g = x_glyph_of(font, c);
+    cairo_mask_surface(cr, g.mask, pen + g.left, top);
+    pen += g.advance;
+  }
+}
+
 // Cairo on the drawing area's window, placed on whole pixels as X core
 // drawing places them: a stroke of odd width is centred on a pixel's middle.
+// Texts are drawn in the X core font when there is one.
 struct pixel_device : cairo_device {
-  using cairo_device::cairo_device;
+  pixel_device(cairo_t* cr, double w, double h, GdkFont* font)
+      : cairo_device(cr, w, h), font_(font) {}
   void set_line_width(double w) override {
     width_ = w;
     cairo_device::set_line_width(w);
@@ -28,10 +100,17 @@ struct pixel_device : cairo_device {
     const double o = offset();
     cairo_device::rect(x + o, y + o, w, h);
   }
+  void text(double x, double y, const std::string& s, h_align h, v_align v,
+            double angle) override {
+    if (!font_ || h != h_align::left || v != v_align::baseline || angle != 0.0)
+      return cairo_device::text(x, y, s, h, v, angle);
+    draw_x_font_text(cr_, font_, x, y, s);
+  }
 
  private:
   double offset() const { return static_cast<int>(width_) % 2 == 1 ? 0.5 : 0.0; }
   double width_ = 1.0;
+  GdkFont* font_;
 };
 
 rgb to_rgb(const GdkColor& c) { return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0}; }
@@ -54,7 +133,7 @@ drawing_palette screen_palette() {
 void draw_spectrometer_picture(cairo_t* cr) {
   drawing_format& dr = rirerav.drawing;
   drawing_view v{dr.start, dr.end, dr.xsize, dr.ysize};
-  pixel_device d(cr, dr.xsize + 20, dr.ysize);
+  pixel_device d(cr, dr.xsize + 20, dr.ysize, rirerav.font);
   draw_spectrometer(element_list(), rirerav.total_length, v, dr.length, d, screen_palette());
   d.flush();
   dr.start = v.start;

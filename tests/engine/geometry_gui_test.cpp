@@ -170,6 +170,55 @@ TEST_F(GeometryTest, DrawingWindowShowsTheRegionAndSelectsClickedElements) {
   EXPECT_EQ(rirerav.drawing.region, nullptr);
 }
 
+// The labels are drawn in the X core font that start-up loads, pixel for
+// pixel as the X server draws that font (here: the cooler's "C").
+TEST_F(GeometryTest, LabelsAreInTheFixedXFont) {
+  ASSERT_NE(rirerav.font, nullptr);
+  row_table& t = element_list();
+  t.insert_row(1, element("drift", "100"));
+  t.insert_row(2, element("cooler"));
+  t.insert_row(3, element("drift", "100"));
+  t.insert_row(4, element("end"));
+  button_draw_spectrometer_clicked(rirerav.clist);
+  ASSERT_TRUE(wait_for_drawing());
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 620, 200);
+  cairo_t* cr = cairo_create(img);
+  draw_spectrometer_picture(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(img);
+
+  // The X server's own drawing of "C" with its baseline at (308, 196), in a
+  // 30 x 20 box from (300, 180).
+  const int ox = 300, oy = 180, w = 30, h = 20;
+  GdkPixmap* ref = gdk_pixmap_new(gdk_get_default_root_window(), w, h, -1);
+  GdkGC* gc = gdk_gc_new(ref);
+  GdkColor white{0, 65535, 65535, 65535}, black{0, 0, 0, 0};
+  gdk_gc_set_rgb_fg_color(gc, &white);
+  gdk_draw_rectangle(ref, gc, TRUE, 0, 0, w, h);
+  gdk_gc_set_rgb_fg_color(gc, &black);
+  gdk_draw_text(ref, rirerav.font, gc, 308 - ox, 196 - oy, "C", 1);
+  GdkPixbuf* want = gdk_pixbuf_get_from_drawable(nullptr, ref, nullptr, 0, 0, 0, 0, w, h);
+  g_object_unref(gc);
+  g_object_unref(ref);
+  ASSERT_NE(want, nullptr);
+
+  int ink = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const guchar* q = gdk_pixbuf_get_pixels(want) + y * gdk_pixbuf_get_rowstride(want) +
+                        x * gdk_pixbuf_get_n_channels(want);
+      const bool want_ink = q[0] == 0;
+      const unsigned char* p =
+          cairo_image_surface_get_data(img) + (oy + y) * cairo_image_surface_get_stride(img) + (ox + x) * 4;
+      const uint32_t v = *reinterpret_cast<const uint32_t*>(p);
+      EXPECT_EQ(v & 0xffffff, want_ink ? 0u : 0xffffffu) << "at " << ox + x << "," << oy + y;
+      ink += want_ink;
+    }
+  EXPECT_GT(ink, 10);
+  g_object_unref(want);
+  cairo_surface_destroy(img);
+}
+
 TEST_F(GeometryTest, OpeningAgainReplacesTheWindowAndDestroyEmptiesTheSlot) {
   simple_line();
   button_draw_spectrometer_clicked(rirerav.clist);
