@@ -91,8 +91,13 @@ bool beam_phase_space(block_context& c) {
 
 bool matrix_length(block_context& c) {
   double length = 0.0;
-  if (sirema(p_matrix, c.text(4), length, matrix_dirname, 1) == SIREMA_OK)
+  if (sirema(p_matrix, c.text(4), length, matrix_dirname, 1) == SIREMA_OK) {
     c.t.set_text(c.row, COL_LENGTH, format_length(length));
+  } else if (const char* kind = special_file_kind(matrix_dirname + c.text(4))) {
+    // The reader names only the file it could not find; say why it was not read.
+    c.st.notes.push_back("file:" + matrix_dirname + c.text(4) + ": " +
+                         file_status{0, kind}.reason() + "\n");
+  }
   p_matrix.reset();
   return true;
 }

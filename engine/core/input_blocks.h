@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/rowtable.h"
 #include "app/core/sections.h"
@@ -42,6 +43,9 @@ struct block_state {
   bool tuning = false;
   // The log line of the error that ended the write (ends in "\n").
   std::string error;
+  // Log lines that do not end the write (each ends in "\n"), in order; the
+  // writer takes them after each block.
+  std::vector<std::string> notes;
 };
 
 enum class block_result {

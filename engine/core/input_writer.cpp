@@ -74,7 +74,10 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
       flag = key == "/*";
     } else {
       const bool enabled = row_enabled(t, row) && flag == 0;
-      if (write_row_block(t, row, enabled, out, st) == block_result::error) {
+      const block_result b = write_row_block(t, row, enabled, out, st);
+      r.log.insert(r.log.end(), st.notes.begin(), st.notes.end());
+      st.notes.clear();
+      if (b == block_result::error) {
         r.ok = false;
         r.log.push_back(st.error);
         return r;

@@ -284,6 +284,22 @@ TEST(Writer, NamedPipesEndTheWriteWithoutWaiting) {
   EXPECT_FALSE(input_watchdog.fired()) << "the write waited on the input file";
 }
 
+// A transfer-matrix file that is a named pipe is not read: like a missing
+// one it leaves LENGTH and the run goes on, and the log says why.
+TEST(Writer, MatrixFileThatIsANamedPipeIsNamedInTheLog) {
+  work_dir wd;
+  ASSERT_TRUE(make_fifo("pipe.mat"));
+  const fifo_watchdog watchdog("pipe.mat");
+  matrix_dirname.clear();
+  row_fixture f = parse_row_fixture("row KOLVAR 1=t\nrow matrix 2=7.5 3=yes 4=pipe.mat 10=-1\n");
+  const engine_input_write w = write_engine_input_file(f.table, f.sections, "work");
+  EXPECT_TRUE(w.ok);
+  ASSERT_EQ(w.log.size(), 2u);
+  EXPECT_EQ(w.log[1], "file:pipe.mat: a named pipe, not a regular file\n");
+  EXPECT_STREQ(f.table.text(1, COL_LENGTH), "7.5");
+  EXPECT_FALSE(watchdog.fired()) << "the write waited on the matrix file";
+}
+
 TEST(Writer, FileIsReplacedWhole) {
   work_dir wd;
   std::ofstream("work.in") << "an older and much longer input file\n\n\n\n";
