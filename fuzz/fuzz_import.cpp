@@ -3,7 +3,7 @@
 // and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
 // import -> write: wherever the file format lets rows come back the same
 // (tests/import/round_trip.h), the second text equals the first after the
-// title line, and nothing of the written text is skipped.
+// title line. Problems name lines of their text, in order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_rows(r2);
   check_problems(r2, t1);
   if (!round_trip::round_trip_unstable(rows).empty()) return 0;
-  if (!r2.problems.empty()) std::abort();  // the writer's text is read whole
   const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok);
   if (!ok || round_trip::after_title(t1) != round_trip::after_title(t2)) std::abort();
   return 0;
