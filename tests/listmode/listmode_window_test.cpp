@@ -432,6 +432,7 @@ TEST_F(ListmodeWindowTest, close_and_replace_end_the_drawing_and_the_histograms)
   EXPECT_EQ(nullptr, rirerav.plot_window);
 }
 
+// A print file that cannot be written, or is a named pipe.
 TEST_F(ListmodeWindowTest, print_file_that_cannot_be_written_is_not_printed) {
   use_fixture("y_defaults.asc");
   std::ofstream("kolvar-work.ps") << "an older picture";
@@ -444,19 +445,17 @@ TEST_F(ListmodeWindowTest, print_file_that_cannot_be_written_is_not_printed) {
   EXPECT_EQ(message, dialog_text());
   EXPECT_TRUE(fs::is_empty("printed"));
   EXPECT_EQ(1, rirerav.higz_window_used);
-}
 
-// A named pipe as the print file would wait for a reader: it is refused.
-TEST_F(ListmodeWindowTest, print_file_that_is_a_named_pipe_is_not_printed) {
-  use_fixture("y_defaults.asc");
-  ASSERT_TRUE(make_fifo("kolvar-work.ps"));
-  const fifo_watchdog watchdog("kolvar-work.ps");
-  choose("ASCII");
-  const std::string before = log_text();
+  // A named pipe as the print file would wait for a reader: refused too.
+  close_dialog_window();
+  ASSERT_TRUE(make_fifo("pipe.ps"));
+  const fifo_watchdog watchdog("pipe.ps");
+  rirerav.plot.psfile = "pipe.ps";
+  const std::string logged = log_text();
   press("print");
-  const std::string message = "file cannot opened: kolvar-work.ps: a named pipe, not a regular file";
-  EXPECT_EQ(before + message, log_text());
-  EXPECT_EQ(message, dialog_text());
+  const std::string refused = "file cannot opened: pipe.ps: a named pipe, not a regular file";
+  EXPECT_EQ(logged + refused, log_text());
+  EXPECT_EQ(refused, dialog_text());
   EXPECT_TRUE(fs::is_empty("printed"));
   EXPECT_FALSE(watchdog.fired()) << "the print waited on the pipe";
 }

@@ -50,6 +50,13 @@ struct TuneTest : StandInEngineTest {
     button_tune_field_clicked(rirerav.clist);
     pump();
   }
+  // A tune of kRows whose engine waits until the file "release" exists.
+  void start_held_tune() {
+    load_rows(kRows);
+    output("y_single.out");
+    setenv("FAKE_ENGINE_WAIT_FILE", "release", 1);
+    tune();
+  }
   std::vector<std::string> column10() {
     std::vector<std::string> v;
     for (int r = 0; r < element_row_count(element_list()); ++r) v.push_back(cell_or_empty(element_list(), r, COL_P01));
@@ -183,10 +190,7 @@ TEST_F(TuneTest, NoOutputFileStillSucceeds) {
 // whose output file is a named pipe: the completion does not wait on it, and
 // says why no section was set.
 TEST_F(TuneTest, OutputFileThatIsANamedPipeIsRefused) {
-  load_rows(kRows);
-  output("y_single.out");
-  setenv("FAKE_ENGINE_WAIT_FILE", "release", 1);
-  tune();
+  start_held_tune();
   ASSERT_GT(rirerav.cpid, 0);
   ASSERT_TRUE(make_fifo("piped.out"));
   const fifo_watchdog watchdog("piped.out");
@@ -201,10 +205,7 @@ TEST_F(TuneTest, OutputFileThatIsANamedPipeIsRefused) {
 }
 
 TEST_F(TuneTest, SecondTuneWhileRunningIsRefused) {
-  load_rows(kRows);
-  output("y_single.out");
-  setenv("FAKE_ENGINE_WAIT_FILE", "release", 1);
-  tune();
+  start_held_tune();
   ASSERT_GT(rirerav.cpid, 0);
   const int first = rirerav.cpid;
   // The second command rewrites the file and renumbers before it is refused.
