@@ -38,7 +38,7 @@ bool import_inputfile_data(const std::string& filename) {
     return false;
   }
   const import_result r = import_engine_input(fp);
-  // A file that fails part way (a directory, an I/O error) would otherwise
+  // A file that fails part way (an I/O error) would otherwise
   // pass for a shorter file and replace the list with part of it.
   const bool read_error = std::ferror(fp) != 0;
   std::fclose(fp);
