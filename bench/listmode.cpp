@@ -116,7 +116,8 @@ long fill(const std::string& path, const listmode_request& q) {
 long naive_fill(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
   std::vector<char> line(10000);
-  for (int i = 0; i < 4; ++i) std::fgets(line.data(), 10000, f);
+  for (int i = 0; i < 4; ++i)
+    if (!std::fgets(line.data(), 10000, f)) break;
   HDELET(0);
   HBOOK1(10000, "naive", 100, -10.0f, 10.0f, 0.0f);
   char* arg[kMaxParams];

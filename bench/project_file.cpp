@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/core/project_file.h"
@@ -114,6 +115,6 @@ int main(int argc, char** argv) {
     std::printf("gui: filling the list without freezing it: %.2f ms\n", ms);
     gtk_widget_destroy(rirerav.main_window);
   }
-  std::system((std::string("rm -rf '") + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
   return 0;
 }
