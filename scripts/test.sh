@@ -1,20 +1,45 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, GUI tests included, under
-# a virtual X server. With --sanitize: the same with AddressSanitizer and
-# UndefinedBehaviorSanitizer in a separate build tree.
+# a virtual X server. A warning in the project's own code fails the build.
+# With one option the same suite runs in a build tree of its own:
+#   --release   the Release build (-O3)
+#   --hardened  the flags Debian builds its packages with, and the C++
+#               library's assertions
+#   --sanitize  AddressSanitizer (leak checks included) and
+#               UndefinedBehaviorSanitizer
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 
 build="$root/build"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-  build="$root/build-sanitize"
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DKOLVAR_SANITIZE=ON)
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fi
-cmake -S "$root" -B "$build" "${flags[@]}" >/dev/null
+case "${1:-}" in
+  "") ;;
+  --release)
+    build="$root/build-release"
+    flags=(-DCMAKE_BUILD_TYPE=Release)
+    ;;
+  --hardened)
+    build="$root/build-hardened"
+    # Debian's build type "None": only the flags below.
+    flags=(-DCMAKE_BUILD_TYPE=None
+           "-DCMAKE_CXX_FLAGS=$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS) -D_GLIBCXX_ASSERTIONS"
+           "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
+    ;;
+  --sanitize)
+    build="$root/build-sanitize"
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DKOLVAR_SANITIZE=ON)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    # What the system libraries keep until the process ends (see the file).
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  *)
+    echo "usage: $0 [--release | --hardened | --sanitize]" >&2
+    exit 2
+    ;;
+esac
+cmake -S "$root" -B "$build" "${flags[@]}" -DKOLVAR_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 if [ -n "${DISPLAY:-}" ]; then
