@@ -3,7 +3,10 @@
 // and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
 // import -> write: wherever the file format lets rows come back the same
 // (tests/import/round_trip.h), the second text equals the first after the
-// title line. Problems name lines of their text, in order.
+// title line. A write walks at most kMaxRows rows: when the second import
+// gives more (a row the first write wrote as several comment lines comes
+// back as several rows), the second text is the first one cut after the
+// lines of those kMaxRows rows. Problems name lines of their text, in order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_problems(r2, t1);
   if (!round_trip::round_trip_unstable(rows).empty()) return 0;
   const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok);
-  if (!ok || round_trip::after_title(t1) != round_trip::after_title(t2)) std::abort();
+  if (!ok) std::abort();
+  const std::string body1 = round_trip::after_title(t1);
+  const std::string body2 = round_trip::after_title(t2);
+  if (r2.rows.size() <= static_cast<std::size_t>(kMaxRows)) {
+    if (body1 != body2) std::abort();
+  } else {
+    if (body1.compare(0, body2.size(), body2) != 0) std::abort();
+    if (import_engine_text(t2).rows.size() != static_cast<std::size_t>(kMaxRows)) std::abort();
+  }
   return 0;
 }
