@@ -5,8 +5,11 @@
 #include <array>
 #include <string>
 
-// Text buffers of the original design held 254 characters and a terminator;
-// values longer than that are cut to this length where they are stored.
+// A text value that the program stores (a section name, the settings of
+// Edit > "OPTION", the matrix directory, the print command, an imported cell)
+// holds at most 254 characters, the most that one read of an engine input
+// file's value line gives; a longer value is cut to this length where it is
+// stored.
 inline constexpr std::size_t kTextLimit = 254;
 
 extern std::string KOLVAR_EXE;        // engine executable
@@ -46,5 +49,5 @@ struct resolved_paths {
 // would only name another file.
 resolved_paths resolve_paths(const environment_values& env);
 
-// Cuts text to kTextLimit characters, as every 255-byte buffer did.
+// Cuts text to kTextLimit characters.
 std::string clip_text(std::string s);
