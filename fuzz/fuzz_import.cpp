@@ -3,10 +3,11 @@
 // and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
 // import -> write: wherever the file format lets rows come back the same
 // (tests/import/round_trip.h), the second text equals the first after the
-// title line. A write walks at most kMaxRows rows: when the second import
-// gives more (a row the first write wrote as several comment lines comes
-// back as several rows), the second text is the first one cut after the
-// lines of those kMaxRows rows. Problems name lines of their text, in order.
+// title line. A write walks at most kMaxRows rows and reports the rows it
+// leaves out. When the second import gives more rows than that (a row that
+// the first write wrote as several comment lines comes back as several rows),
+// the second text is the first one cut after the lines of its first kMaxRows
+// rows. Problems name lines of their text, in order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,11 @@
 #include "tests/import/round_trip.h"
 
 namespace {
+
+// Rows that a write of n rows leaves out.
+int beyond_limit(std::size_t n) {
+  return n > static_cast<std::size_t>(kMaxRows) ? static_cast<int>(n) - kMaxRows : 0;
+}
 
 void check_rows(const import_result& r) {
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
@@ -64,17 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<row_cells> rows = round_trip::without_matrix_directories(r1.rows);
   const section_array sections{};
   bool ok = false;
-  const std::string t1 = round_trip::write_rows(rows, sections, &ok);
-  if (!ok) std::abort();  // imported matrix rows name no section, fragments no list file
+  int left_out = -1;
+  const std::string t1 = round_trip::write_rows(rows, sections, &ok, &left_out);
+  // Imported matrix rows name no section, fragments no list file.
+  if (!ok || left_out != beyond_limit(rows.size())) std::abort();
   const import_result r2 = import_engine_text(t1);
   check_rows(r2);
   check_problems(r2, t1);
   if (!round_trip::round_trip_unstable(rows).empty()) return 0;
-  const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok);
-  if (!ok) std::abort();
+  const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok, &left_out);
+  if (!ok || left_out != beyond_limit(r2.rows.size())) std::abort();
   const std::string body1 = round_trip::after_title(t1);
   const std::string body2 = round_trip::after_title(t2);
-  if (r2.rows.size() <= static_cast<std::size_t>(kMaxRows)) {
+  if (left_out == 0) {
     if (body1 != body2) std::abort();
   } else {
     if (body1.compare(0, body2.size(), body2) != 0) std::abort();

@@ -102,15 +102,17 @@ inline std::string round_trip_unstable(const std::vector<row_cells>& rows) {
 }
 
 // The text the writer writes from rows (a copy; the writer writes derived
-// values back into the rows it walks).
+// values back into the rows it walks), whether it succeeded and how many rows
+// it left out.
 inline std::string write_rows(const std::vector<row_cells>& rows, const section_array& sections,
-                              bool* ok = nullptr) {
+                              bool* ok = nullptr, int* rows_left_out = nullptr) {
   memory_table t;
   for (const row_cells& r : rows) t.insert_row(t.size(), r);
   matrix_dirname = kNoDirectory;
   std::string out;
   const engine_input_write w = write_engine_input(t, sections, out);
   if (ok) *ok = w.ok;
+  if (rows_left_out) *rows_left_out = w.rows_left_out;
   return out;
 }
 
