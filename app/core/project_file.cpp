@@ -73,10 +73,10 @@ void read_empty_names(std::string_view list, section_array& sec) {
     if (comma == std::string_view::npos) comma = list.size();
     const std::string_view num = list.substr(pos, comma - pos);
     int k = 0;
-    bool digits = !num.empty() && num.size() <= 2;
-    for (char c : num) {
-      if (c < '0' || c > '9') digits = false;
-      else k = k * 10 + (c - '0');
+    bool digits = !num.empty() && num.size() <= 2;  // a section number: at most two digits
+    for (std::size_t i = 0; digits && i < num.size(); ++i) {
+      if (num[i] < '0' || num[i] > '9') digits = false;
+      else k = k * 10 + (num[i] - '0');
     }
     if (digits && k < kSections) sec[k].name.clear();
     pos = comma + 1;
