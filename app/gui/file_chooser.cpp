@@ -51,3 +51,67 @@ void propose_file_name(GtkWidget* chooser, const std::string& name) {
   g_free(display);
   g_free(base);
 }
+
+namespace {
+
+// A closed chooser's inside, waiting for its background work to let it go.
+struct closing_chooser {
+  GObject* inner;
+  guint release = 0;  // idle source that drops the last reference
+};
+
+gboolean release_inner(gpointer data);
+
+// Told when the background work has let the inside go (last) or takes it
+// again; the release runs from the main loop, not from inside that work.
+void inner_held(gpointer data, GObject*, gboolean last) {
+  auto* c = static_cast<closing_chooser*>(data);
+  if (last && !c->release) {
+    c->release = g_idle_add(release_inner, c);
+  } else if (!last && c->release) {
+    g_source_remove(c->release);
+    c->release = 0;
+  }
+}
+
+gboolean release_inner(gpointer data) {
+  auto* c = static_cast<closing_chooser*>(data);
+  GObject* inner = c->inner;
+  c->release = 0;
+  // The last reference: the inside is destroyed and freed now, which stops
+  // any load of its folder.
+  g_object_remove_toggle_ref(inner, inner_held, c);
+  delete c;
+  return FALSE;
+}
+
+}  // namespace
+
+// The child of the dialog's chooser widget that itself chooses files.
+GtkWidget* inner_chooser(GtkWidget* w) {
+  if (!GTK_IS_CONTAINER(w)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+  GtkWidget* found = nullptr;
+  for (GList* l = children; l && !found; l = l->next) {
+    GtkWidget* c = GTK_WIDGET(l->data);
+    found = GTK_IS_FILE_CHOOSER_WIDGET(w) && GTK_IS_FILE_CHOOSER(c) ? c : inner_chooser(c);
+  }
+  g_list_free(children);
+  return found;
+}
+
+void close_file_chooser(GtkWidget* chooser) {
+  // Hidden, the chooser stops the work it can stop.
+  gtk_widget_hide(chooser);
+  GtkWidget* inner = inner_chooser(chooser);
+  if (inner) {
+    GtkWidget* holder = gtk_widget_get_parent(inner);
+    auto* c = new closing_chooser{G_OBJECT(inner)};
+    g_object_add_toggle_ref(c->inner, inner_held, c);
+    // The holder passes the inside's signals on as its own; it goes with
+    // the dialog, so the inside must stop calling it.
+    g_signal_handlers_disconnect_by_data(inner, holder);
+    gtk_container_remove(GTK_CONTAINER(holder), inner);
+  }
+  gtk_widget_destroy(chooser);
+}

@@ -23,3 +23,15 @@ void propose_file_name(GtkWidget* chooser, const std::string& name);
 
 // The chosen file's name ("" when there is none).
 std::string chosen_file_name(GtkWidget* chooser);
+
+// The toolkit's chooser inside the dialog (nullptr if there is none).
+GtkWidget* inner_chooser(GtkWidget* chooser);
+
+// Closes the chooser; every way out of a command that made one ends here, in
+// place of destroying it. The dialog goes at once. The toolkit's chooser
+// inside it still reads folders and file details in the background, and that
+// work holds it; destroyed meanwhile, its widgets would be gone when the work
+// ends and touches them (a critical warning, or freed memory). So the inside
+// is destroyed only once the last of that work has let it go, and its own
+// destruction then cancels any folder still loading.
+void close_file_chooser(GtkWidget* chooser);

@@ -126,14 +126,14 @@ void button_loadinputfile_clicked(gpointer) {
                                         GTK_STOCK_OPEN, "*.zub");
   if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
     show_canceled();
-    gtk_widget_destroy(chooser);
+    close_file_chooser(chooser);
     return;
   }
   // Paths are kept whole: a cut one would name another file.
   KOLVAR_default_inputfile = chosen_file_name(chooser);
   KOLVAR_log_output("load from " + KOLVAR_default_inputfile + "\n");
   load_inputfile_data(KOLVAR_default_inputfile.c_str());
-  gtk_widget_destroy(chooser);
+  close_file_chooser(chooser);
 }
 
 void button_saveinputfile_clicked(gpointer) {
@@ -142,7 +142,7 @@ void button_saveinputfile_clicked(gpointer) {
   propose_file_name(chooser, KOLVAR_default_inputfile);
   if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
     show_canceled();
-    gtk_widget_destroy(chooser);
+    close_file_chooser(chooser);
     return;
   }
   const std::string name = chosen_file_name(chooser);
@@ -162,7 +162,7 @@ void button_saveinputfile_clicked(gpointer) {
   } else {
     save_inputfile_data(nullptr, const_cast<char*>(name.c_str()));
   }
-  gtk_widget_destroy(chooser);
+  close_file_chooser(chooser);
 }
 
 void save_inputfile_data(GtkWidget* widget, gpointer filename) {

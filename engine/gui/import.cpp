@@ -79,12 +79,12 @@ void button_importinputfile_clicked(gpointer) {
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
   if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
     show_canceled();
-    gtk_widget_destroy(chooser);
+    close_file_chooser(chooser);
     return;
   }
   // The name is kept whole: a cut one would name another file.
   KOLVAR_default_importfile = chosen_file_name(chooser);
   KOLVAR_log_output("read KOLVAR file from " + KOLVAR_default_importfile + "\n");
   import_inputfile_data(KOLVAR_default_importfile);
-  gtk_widget_destroy(chooser);
+  close_file_chooser(chooser);
 }

@@ -14,6 +14,7 @@
 #include "app/core/project_file.h"
 #include "app/gui/commands.h"
 #include "app/gui/element_list.h"
+#include "app/gui/file_chooser.h"
 #include "app/gui/project_file.h"
 #include "app/gui/sections.h"
 #include "engine/gui/import.h"
@@ -483,6 +484,72 @@ TEST_F(ProjectGuiTest, TheRealChoosersSaveAndOpen) {
   ASSERT_EQ(element_row_count(element_list()), 2);
   EXPECT_EQ(cell(1, 1), "real");
   EXPECT_EQ(log_text(), "save to " + f + "\nload from " + f + "\n");
+}
+
+namespace {
+
+// The chooser's inside, held past the answer as the toolkit's background
+// work holds it.
+struct held_chooser {
+  std::string folder;
+  GObject* inner = nullptr;
+};
+held_chooser held;
+
+gint hold_and_cancel(GtkWidget* c) {
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(c);
+  gtk_file_chooser_set_current_folder(fc, held.folder.c_str());
+  // The folder becomes current when its load starts; the load ends in later
+  // turns of the main loop.
+  const gint64 end = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  auto current = [&] {
+    gchar* f = gtk_file_chooser_get_current_folder(fc);
+    const std::string r = f ? f : "";
+    g_free(f);
+    return r;
+  };
+  while (current() != held.folder && g_get_monotonic_time() < end) {
+    if (gtk_events_pending())
+      gtk_main_iteration_do(FALSE);
+    else
+      g_usleep(1000);
+  }
+  EXPECT_EQ(current(), held.folder);
+  held.inner = G_OBJECT(g_object_ref(inner_chooser(c)));
+  return GTK_RESPONSE_CANCEL;
+}
+
+}  // namespace
+
+// The toolkit's chooser reads its folder and the details of the places it
+// lists in the background, and that work holds the chooser until it ends. A
+// chooser closed while held, with its folder still loading, must not be
+// reached into once its widgets are gone (a warning would end this binary),
+// and goes once let go.
+TEST_F(ProjectGuiTest, AChooserClosedWhileItsFolderLoadsGoesQuietly) {
+  write_file(dir.file("a.zub"), "");
+  const std::vector<std::pair<const char*, void (*)(gpointer)>> commands = {
+      {"Open", button_loadinputfile_clicked},
+      {"Save", button_saveinputfile_clicked},
+      {"Import", button_importinputfile_clicked}};
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    held = held_chooser{dir.path};
+    file_chooser_hook = hold_and_cancel;
+    command(rirerav.clist);
+    ASSERT_NE(held.inner, nullptr);
+    EXPECT_EQ(open_choosers(), 0);
+    EXPECT_EQ(dialog_text(), "canceled");
+    // Long enough for the load to end, or for the chooser's half-second
+    // wait before it shows a list still loading.
+    const gint64 until = g_get_monotonic_time() + G_USEC_PER_SEC * 6 / 10;
+    EXPECT_TRUE(wait_for([&] { return g_get_monotonic_time() > until; }));
+    GObject* inner = held.inner;
+    g_object_add_weak_pointer(inner, reinterpret_cast<gpointer*>(&held.inner));
+    g_object_unref(inner);
+    EXPECT_TRUE(wait_for([] { return held.inner == nullptr; }));
+    close_dialog_window();
+  }
 }
 
 TEST_F(ProjectGuiTest, FileMenuSaveAndOpen) {
