@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/gui/rirerav.h"
+#include "app/shell/rirerav.h"
 #include "nucdata/mass.h"
 #include "plots/gui/plot_window.h"
 

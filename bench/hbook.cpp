@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/hbook_reader.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/tokenize.h"
+#include "ground/text/tokenize.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/listmode.h"
 

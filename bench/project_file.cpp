@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/project_file.h"
-#include "app/gui/element_list.h"
-#include "app/gui/project_file.h"
-#include "app/gui/rirerav.h"
+#include "ground/document/project_file.h"
+#include "app/shell/element_list.h"
+#include "app/shell/project_file.h"
+#include "app/shell/rirerav.h"
 
 namespace {
 

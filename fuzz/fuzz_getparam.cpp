@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/tokenize.h"
+#include "ground/text/tokenize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> buf(data, data + size);

@@ -6,7 +6,7 @@
 
 #include "plots/histo/hbook_reader.h"
 #include "plots/histo/hplot.h"
-#include "plots/histo/record_device.h"
+#include "ground/draw/record_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   hbook_file f = read_hbook(std::span<const unsigned char>(data, size), {.subdirectories = true});

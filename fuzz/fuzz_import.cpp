@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 #include "engine/core/import.h"
 #include "tests/import/round_trip.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/tokenize.h"
+#include "ground/text/tokenize.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/listmode.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/project_file.h"
+#include "ground/document/project_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "nucdata/mass.h"
 
 audi_table mass_audi;

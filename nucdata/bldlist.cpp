@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "nucdata/mass.h"
 
 mass_list p_mass;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/core/escaped_text.h"
-#include "app/core/text_file.h"
-#include "app/core/tokenize.h"
+#include "ground/text/escaped_text.h"
+#include "ground/text/text_file.h"
+#include "ground/text/tokenize.h"
 
 std::unique_ptr<s_matrix> p_matrix;
 int sirema_fail_allocation = 0;

@@ -1,11 +1,11 @@
 // How a setter turns the text of an input into the text of a cell, by the
-// conventions of app/core/number_text.h.
+// conventions of ground/text/number_text.h.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "app/core/number_text.h"
+#include "ground/text/number_text.h"
 
 enum class number_format {
   text,     // stored as typed

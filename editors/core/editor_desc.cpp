@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
-#include "app/core/display_text.h"
-#include "app/core/settings.h"
+#include "ground/text/display_text.h"
+#include "ground/document/settings.h"
 #include "editors/core/element_types.h"
 #include "editors/core/matrix_length.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 #include "editors/core/cell_format.h"
 
 enum class item_kind {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 
 // Every element type, in the dispatcher's order: X(name, keyword, title).
 // `name` forms the entry points KOLVAR_edit_<name>, set_edit_<name> and

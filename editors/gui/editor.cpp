@@ -3,10 +3,10 @@
 // the named entry points of every type.
 #include "editors/gui/editor.h"
 
-#include "app/core/display_text.h"
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "ground/text/display_text.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 
 namespace {
 

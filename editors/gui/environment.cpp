@@ -1,7 +1,7 @@
 // The environment editor: engine executable, data directory and work-file
 // base name of the running process. Nothing is stored.
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
 
 namespace {

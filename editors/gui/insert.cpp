@@ -2,8 +2,8 @@
 // selected row, selected, with its editor open.
 #include <algorithm>
 
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
 #include "editors/gui/editor.h"
 
 void insert_element(const char* keyword, gpointer list) {

@@ -6,9 +6,9 @@
 
 #include <span>
 
-#include "app/core/rowtable.h"
-#include "app/core/settings.h"
-#include "plots/histo/draw.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/settings.h"
+#include "ground/draw/draw.h"
 
 // The visible region and the size of the picture.
 struct drawing_view {

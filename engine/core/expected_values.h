@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/sections.h"
+#include "ground/document/sections.h"
 
 // One block as read. A value is present once its line was found; a block cut
 // short keeps what it had. q present means the block was complete.

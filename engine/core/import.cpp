@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/escaped_text.h"
-#include "app/core/number_text.h"
-#include "app/core/settings.h"
-#include "app/core/tokenize.h"
+#include "ground/text/escaped_text.h"
+#include "ground/text/number_text.h"
+#include "ground/document/settings.h"
+#include "ground/text/tokenize.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 
 // Keyword lines and comment lines are read at most this many characters at a
 // time; a longer line comes in pieces, each taken as a line of its own.

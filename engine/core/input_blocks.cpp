@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "engine/core/list_files.h"
 #include "nucdata/sirema.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/rowtable.h"
-#include "app/core/sections.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/sections.h"
 
 // How a disabled row is written.
 enum class block_form {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/project_file.h"
-#include "app/core/text_file.h"
+#include "ground/document/project_file.h"
+#include "ground/text/text_file.h"
 #include "nucdata/sirema.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/rowtable.h"
-#include "app/core/sections.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/sections.h"
 #include "engine/core/input_blocks.h"
 
 // "%s.in" of the work-file base name.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/core/sections.h"
-#include "app/core/tokenize.h"
+#include "ground/document/sections.h"
+#include "ground/text/tokenize.h"
 
 namespace {
 

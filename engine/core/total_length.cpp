@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 #include "editors/core/cell_format.h"
 #include "editors/core/editor_desc.h"
 #include "nucdata/sirema.h"

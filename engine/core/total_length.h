@@ -4,7 +4,7 @@
 // matter rows).
 #pragma once
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 
 // Recolours the rows, walks them, rewrites the derived LENGTH cells and
 // returns the sum in cm. Enabled "matrixfile" rows set matrix_dirname as the

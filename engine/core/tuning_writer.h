@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 
 // Sections the tuning can number: "EXPECTED-VALUES 00" to "29".
 inline constexpr int kTuningSections = 30;

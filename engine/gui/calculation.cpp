@@ -1,9 +1,9 @@
 // Calculate > "calculation with KOLVAR": write <work>.in from the element list
 // and run the engine on it.
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "engine/core/input_writer.h"
 #include "engine/gui/engine_run.h"
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "editors/core/cell_format.h"
 #include "engine/core/beamline_drawing.h"
 #include "engine/gui/geometry.h"
-#include "plots/histo/cairo_device.h"
+#include "ground/draw/cairo_device.h"
 
 namespace {
 

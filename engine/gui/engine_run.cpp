@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/rowtable.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "ground/document/rowtable.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "engine/core/engine_command.h"
 #include "engine/gui/output_viewer.h"
 

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/file_chooser.h"
-#include "app/gui/project_file.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/file_chooser.h"
+#include "app/shell/project_file.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "engine/core/import.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/core/text_file.h"
-#include "app/gui/widgets.h"
+#include "ground/text/text_file.h"
+#include "app/shell/widgets.h"
 
 void close_window(GtkWidget* widget, GtkWidget* entry) {
   if (entry) gtk_widget_destroy(entry);

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "engine/core/total_length.h"
 #include "engine/gui/geometry.h"
 

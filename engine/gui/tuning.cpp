@@ -3,12 +3,12 @@
 // ends, the sections take the expected values that it printed.
 #include "engine/gui/tuning.h"
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/sections.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/sections.h"
+#include "app/shell/widgets.h"
 #include "engine/core/engine_command.h"
 #include "engine/core/expected_values.h"
 #include "engine/core/input_writer.h"

@@ -1,6 +1,6 @@
 #include "plots/gui/higz_window.h"
 
-#include "plots/histo/cairo_device.h"
+#include "ground/draw/cairo_device.h"
 
 higz_window& higz_screen() {
   static higz_window w;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/text_file.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "ground/text/text_file.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "plots/gui/plot_window.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/listmode.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/text_file.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "ground/text/text_file.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "plots/gui/higz_window.h"
 #include "plots/histo/cernlib.h"
 

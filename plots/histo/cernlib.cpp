@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 #include "plots/histo/hbook_reader.h"
 
 histo_library& histo() {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "plots/histo/cairo_device.h"
+#include "ground/draw/cairo_device.h"
 #include "plots/histo/histogram.h"
 #include "plots/histo/hplot.h"
-#include "plots/histo/record_device.h"
+#include "ground/draw/record_device.h"
 
 // The graphics window; the toolkit layer provides it (set_graphics_screen).
 // Without one, pictures are still drawn into the library's picture record.

@@ -5,7 +5,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plots/histo/draw.h"
+#include "ground/draw/draw.h"
 #include "plots/histo/histogram.h"
 
 // What HPLOPT and HPLSET set.

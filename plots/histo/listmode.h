@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/text_file.h"
-#include "app/core/tokenize.h"
+#include "ground/text/text_file.h"
+#include "ground/text/tokenize.h"
 
 struct histogram;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/display_text.h"
+#include "ground/text/display_text.h"
 
 // An input shown in its readable form gives the original bytes back while it
 // is left as shown; whatever the user typed is taken as typed.

@@ -1,6 +1,6 @@
 #include "support/gui_fixture.h"
 
-#include "app/gui/element_list.h"
+#include "app/shell/element_list.h"
 #include "support/stale_memory.h"
 
 namespace {

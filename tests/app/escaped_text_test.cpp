@@ -1,5 +1,5 @@
 // Escaped text of the canonical dumps, in each style the dumps use.
-#include "app/core/escaped_text.h"
+#include "ground/text/escaped_text.h"
 
 #include <gtest/gtest.h>
 

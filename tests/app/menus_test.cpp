@@ -1,8 +1,8 @@
 #include "support/gui_fixture.h"
 
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/menus.h"
+#include "app/shell/element_list.h"
+#include "app/menus.h"
 #include "editors/gui/editor.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The number texts of the element list: the readers against the C library
 // they stand for, over many generated texts, and the printed forms at their
 // extremes.
-#include "app/core/number_text.h"
+#include "ground/text/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 #include "support/stale_memory.h"
 
 namespace {

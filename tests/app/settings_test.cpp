@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 
 TEST(Settings, PathsFromTheEnvironment) {
   struct Case {

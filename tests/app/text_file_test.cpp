@@ -1,6 +1,6 @@
 // Reading a whole file: every byte, the size limit, and files that cannot be
 // opened or read or are no regular files; opening for writing.
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

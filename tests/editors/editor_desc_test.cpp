@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 #include "editors/core/editor_desc.h"
 #include "editors/core/element_types.h"
 

@@ -1,4 +1,4 @@
-#include "app/gui/menus.h"
+#include "app/menus.h"
 #include "editors/gui/editor.h"
 #include "gui_helpers.h"
 

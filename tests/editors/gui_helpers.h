@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/element_list.h"
+#include "app/shell/element_list.h"
 #include "support/gui_fixture.h"
 
 namespace edtest {

@@ -8,7 +8,7 @@
 
 #include "engine/core/beamline_drawing.h"
 #include "engine_rows.h"
-#include "plots/histo/record_device.h"
+#include "ground/draw/record_device.h"
 
 namespace {
 

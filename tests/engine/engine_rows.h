@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 #include "support/files.h"
 
 // A row as a list would hold it: keyword, LENGTH, Enable, further cells by

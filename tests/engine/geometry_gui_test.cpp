@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
 #include "engine/gui/geometry.h"
 #include "engine_rows.h"
 #include "support/gui_fixture.h"

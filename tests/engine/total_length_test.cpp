@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 #include "engine/core/total_length.h"
 #include "nucdata/sirema.h"
 #include "engine_rows.h"

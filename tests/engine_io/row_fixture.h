@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/escaped_text.h"
-#include "app/core/rowtable.h"
-#include "app/core/sections.h"
-#include "app/core/settings.h"
+#include "ground/text/escaped_text.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/sections.h"
+#include "ground/document/settings.h"
 
 struct row_fixture {
   memory_table table;

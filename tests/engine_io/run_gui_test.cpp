@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
+#include "app/shell/element_list.h"
 #include "engine/gui/engine_run.h"
 #include "engine/gui/output_viewer.h"
 #include "engine_io/stand_in_engine.h"

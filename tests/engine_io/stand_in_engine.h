@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/gui/element_list.h"
+#include "app/shell/element_list.h"
 #include "engine_io/io_support.h"
 #include "engine_io/row_fixture.h"
 #include "support/gui_fixture.h"

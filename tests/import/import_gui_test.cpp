@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
+#include "app/shell/element_list.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
 #include "support/fifo.h"

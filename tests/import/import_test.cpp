@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 #include "support/files.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/rowtable.h"
-#include "app/core/sections.h"
-#include "app/core/tokenize.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/sections.h"
+#include "ground/text/tokenize.h"
 #include "engine/core/import.h"
 #include "engine/core/input_writer.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/tokenize.h"
+#include "ground/text/tokenize.h"
 #include "plots/histo/listmode.h"
 
 namespace {

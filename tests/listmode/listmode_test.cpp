@@ -20,7 +20,7 @@
 #include "plots/histo/cernlib.h"
 #include "plots/histo/histogram.h"
 #include "plots/histo/listmode.h"
-#include "plots/histo/record_device.h"
+#include "ground/draw/record_device.h"
 
 namespace fs = std::filesystem;
 

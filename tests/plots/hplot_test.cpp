@@ -12,9 +12,9 @@
 
 #include "golden.h"
 #include "plots/histo/cernlib.h"
-#include "plots/histo/draw.h"
+#include "ground/draw/draw.h"
 #include "plots/histo/hplot.h"
-#include "plots/histo/record_device.h"
+#include "ground/draw/record_device.h"
 
 namespace fs = std::filesystem;
 

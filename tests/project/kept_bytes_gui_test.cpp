@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/sections.h"
+#include "app/shell/element_list.h"
+#include "app/shell/sections.h"
 #include "editors/gui/editor.h"
 #include "editors/gui_helpers.h"
 #include "engine/core/import.h"

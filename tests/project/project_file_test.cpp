@@ -16,7 +16,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/project_file.h"
+#include "ground/document/project_file.h"
 #include "support/fifo.h"
 #include "support/files.h"
 

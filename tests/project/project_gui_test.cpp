@@ -11,12 +11,12 @@
 #include <functional>
 #include <sstream>
 
-#include "app/core/project_file.h"
+#include "ground/document/project_file.h"
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/file_chooser.h"
-#include "app/gui/project_file.h"
-#include "app/gui/sections.h"
+#include "app/shell/element_list.h"
+#include "app/shell/file_chooser.h"
+#include "app/shell/project_file.h"
+#include "app/shell/sections.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
 #include "support/fifo.h"

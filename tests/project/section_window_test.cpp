@@ -1,9 +1,9 @@
 // The section window and the field window, pressed as a user would.
 #include <cmath>
 
-#include "app/core/sections.h"
+#include "ground/document/sections.h"
 #include "app/gui/commands.h"
-#include "app/gui/sections.h"
+#include "app/shell/sections.h"
 #include "nucdata/mass.h"
 #include "support/gui_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/sections.h"
+#include "ground/document/sections.h"
 
 TEST(Sections, BrhoOfCarbonAt400MevPerU) {
   const double brho = brho_from_energy(400.0, 12.0, 6);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/file_chooser.h"
+#include "app/shell/file_chooser.h"
 #include "support/files.h"
 #include "support/gui_fixture.h"
 

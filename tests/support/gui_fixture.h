@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "nucdata/mass.h"
 #include "support/files.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/tokenize.h"
+#include "ground/text/tokenize.h"
 
 #include <gtest/gtest.h>
 

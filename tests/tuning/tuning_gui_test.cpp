@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/sections.h"
+#include "app/shell/element_list.h"
+#include "app/shell/sections.h"
 #include "engine/gui/tuning.h"
 #include "engine_io/stand_in_engine.h"
 #include "support/fifo.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/sections.h"
+#include "ground/document/sections.h"
 #include "engine/core/expected_values.h"
 #include "support/files.h"
 

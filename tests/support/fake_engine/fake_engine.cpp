@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 
 namespace {
 

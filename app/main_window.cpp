@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gui/element_list.h"
-#include "app/gui/menus.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/menus.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 
 rirerav_format rirerav;
 

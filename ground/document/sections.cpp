@@ -1,4 +1,4 @@
-#include "app/core/sections.h"
+#include "ground/document/sections.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/core/escaped_text.h"
+#include "ground/text/escaped_text.h"
 
 void append_escaped(std::string& out, std::string_view s, const escape_style& style) {
   static constexpr char kHex[] = "0123456789abcdef";

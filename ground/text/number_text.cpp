@@ -1,4 +1,4 @@
-#include "app/core/number_text.h"
+#include "ground/text/number_text.h"
 
 #include <cctype>
 #include <charconv>

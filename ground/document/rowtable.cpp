@@ -1,4 +1,4 @@
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -107,8 +107,8 @@ void memory_table::set_background(int row, int colour) {
   if (row >= 0 && row < size()) background[row] = colour;
 }
 
-#include "app/core/display_text.h"
-#include "app/core/tokenize.h"
+#include "ground/text/display_text.h"
+#include "ground/text/tokenize.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/rowtable.h"
+#include "ground/document/rowtable.h"
 
 // A row_table over a GtkCList of 50 text columns. The document's own bytes
 // are kept beside the widget, one row of cells per widget row and in the same

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "app/core/number_text.h"
-#include "app/core/settings.h"
+#include "ground/text/number_text.h"
+#include "ground/document/settings.h"
 
 using section_array = std::array<section_data, kSections>;
 

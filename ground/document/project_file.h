@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/rowtable.h"
-#include "app/core/sections.h"
-#include "app/core/text_file.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/sections.h"
+#include "ground/text/text_file.h"
 
 // Lines read at most, the two section lines included.
 inline constexpr int kProjectLineLimit = 2048;

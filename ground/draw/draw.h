@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/display_text.h"
+#include "ground/text/display_text.h"
 
 struct rgb {
   double r = 0.0, g = 0.0, b = 0.0;

@@ -1,4 +1,4 @@
-#include "plots/histo/record_device.h"
+#include "ground/draw/record_device.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "plots/histo/draw.h"
+#include "ground/draw/draw.h"
 
 struct cairo_device : draw_device {
   // Draws on cr inside a w x h area at its current origin; cr stays the

@@ -1,4 +1,4 @@
-#include "app/core/project_file.h"
+#include "ground/document/project_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/escaped_text.h"
-#include "app/core/text_file.h"
+#include "ground/text/escaped_text.h"
+#include "ground/text/text_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/core/display_text.h"
+#include "ground/text/display_text.h"
 
 namespace {
 

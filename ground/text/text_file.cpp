@@ -1,4 +1,4 @@
-#include "app/core/text_file.h"
+#include "ground/text/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

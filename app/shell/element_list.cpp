@@ -1,4 +1,4 @@
-#include "app/gui/element_list.h"
+#include "app/shell/element_list.h"
 
 #include <array>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/display_text.h"
-#include "app/gui/project_file.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "ground/text/display_text.h"
+#include "app/shell/project_file.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
 
 // ---- clist_table ----

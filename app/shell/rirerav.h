@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/core/rowtable.h"
-#include "app/core/settings.h"
+#include "ground/document/rowtable.h"
+#include "ground/document/settings.h"
 
 // A section with its widgets in the section window (sections).
 struct field_format : section_data {

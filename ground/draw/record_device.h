@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plots/histo/draw.h"
+#include "ground/draw/draw.h"
 
 struct draw_op {
   enum kind_t { CLEAR, COLOUR, LINE_WIDTH, FONT, LINE, POLYLINE, RECT, FILL_RECT,

@@ -1,7 +1,7 @@
-#include "app/gui/file_chooser.h"
+#include "app/shell/file_chooser.h"
 
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 
 file_chooser_answer file_chooser_hook = nullptr;
 

@@ -1,4 +1,4 @@
-#include "app/core/settings.h"
+#include "ground/document/settings.h"
 
 std::string KOLVAR_EXE = "/usr/local/kolvar/exe/kolvar";
 std::string KOLVAR_DATA = "/usr/local/kolvar/data/";

@@ -1,11 +1,11 @@
-#include "app/gui/menus.h"
+#include "app/menus.h"
 
 #include <cstdio>
 
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "plots/histo/draw.h"
+#include "ground/draw/draw.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "plots/histo/cairo_device.h"
+#include "ground/draw/cairo_device.h"
 
 #include <cairo-ps.h>
 

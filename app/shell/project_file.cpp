@@ -1,4 +1,4 @@
-#include "app/gui/project_file.h"
+#include "app/shell/project_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "app/core/project_file.h"
-#include "app/core/text_file.h"
+#include "ground/document/project_file.h"
+#include "ground/text/text_file.h"
 #include "app/gui/commands.h"
-#include "app/gui/element_list.h"
-#include "app/gui/file_chooser.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/sections.h"
-#include "app/gui/widgets.h"
+#include "app/shell/element_list.h"
+#include "app/shell/file_chooser.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/sections.h"
+#include "app/shell/widgets.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "app/gui/sections.h"
+#include "app/shell/sections.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/core/display_text.h"
-#include "app/core/sections.h"
+#include "ground/text/display_text.h"
+#include "ground/document/sections.h"
 #include "app/gui/commands.h"
-#include "app/gui/rirerav.h"
-#include "app/gui/widgets.h"
+#include "app/shell/rirerav.h"
+#include "app/shell/widgets.h"
 #include "nucdata/mass.h"
 
 namespace {

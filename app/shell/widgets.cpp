@@ -1,8 +1,8 @@
-#include "app/gui/widgets.h"
+#include "app/shell/widgets.h"
 
 #include <algorithm>
 
-#include "app/gui/rirerav.h"
+#include "app/shell/rirerav.h"
 
 namespace {
 
