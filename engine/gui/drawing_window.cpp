@@ -10,7 +10,7 @@
 #include "app/shell/widgets.h"
 #include "editors/core/cell_format.h"
 #include "engine/core/beamline_drawing.h"
-#include "engine/gui/geometry.h"
+#include "engine/gui/drawing_window.h"
 #include "ground/draw/cairo_device.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
-#include "engine/gui/geometry.h"
+#include "engine/gui/drawing_window.h"
 #include "engine_rows.h"
 #include "support/gui_fixture.h"
 
