@@ -1,10 +1,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell/element_list.h"
 #include "app/menus.h"
+#include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
 #include "app/shell/widgets.h"
+#include "editors/gui/editor.h"
 
 rirerav_format rirerav;
 
@@ -109,6 +110,7 @@ void rirerav_build_main_window() {
   GtkCList* list = GTK_CLIST(rirerav.clist);
   gtk_clist_column_titles_passive(list);
   gtk_clist_set_selection_mode(list, GTK_SELECTION_SINGLE);
+  set_row_opener(button_edit_clicked);
   g_signal_connect(G_OBJECT(list), "select_row", G_CALLBACK(selection_made), GINT_TO_POINTER(1));
   g_signal_connect(G_OBJECT(list), "unselect_row", G_CALLBACK(selection_made),
                    GINT_TO_POINTER(0));

@@ -2,11 +2,19 @@
 
 #include <cstdio>
 
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
+#include "app/shell/project_file.h"
 #include "app/shell/rirerav.h"
+#include "app/shell/sections.h"
 #include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
+#include "engine/gui/calculation.h"
+#include "engine/gui/drawing_window.h"
+#include "engine/gui/import.h"
+#include "engine/gui/total_length.h"
+#include "engine/gui/tuning.h"
+#include "plots/gui/listmode_window.h"
+#include "plots/gui/plot_window.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "app/shell/project_file.h"
 #include "app/shell/rirerav.h"
 #include "app/shell/widgets.h"
-#include "editors/gui/editor.h"
 
 // ---- clist_table ----
 
@@ -128,9 +127,15 @@ void check_inputfile_data() {
   colour_rows(element_list());
 }
 
+namespace {
+row_opener open_selected_row = nullptr;
+}  // namespace
+
+void set_row_opener(row_opener open) { open_selected_row = open; }
+
 void selection_made(GtkWidget*, gint row, gint, GdkEventButton*, gpointer) {
   KOLVAR_select_row = row;
-  button_edit_clicked(nullptr);
+  if (open_selected_row) open_selected_row(nullptr);
 }
 
 void select_element_row(int row) {

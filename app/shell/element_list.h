@@ -40,6 +40,10 @@ struct clist_table : row_table {
 row_cells header_row_cells(int element_id);
 
 void check_inputfile_data();
+// What a selected row opens: the list knows no editors, so whoever builds the
+// main window hands it the editor panel's opener (called with nullptr).
+using row_opener = void (*)(gpointer data);
+void set_row_opener(row_opener open);
 void selection_made(GtkWidget* list, gint row, gint column, GdkEventButton* event,
                     gpointer data);
 void button_remove_clicked(gpointer data);

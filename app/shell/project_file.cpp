@@ -9,7 +9,6 @@
 
 #include "ground/document/project_file.h"
 #include "ground/text/text_file.h"
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "app/shell/file_chooser.h"
 #include "app/shell/rirerav.h"

@@ -1,8 +1,11 @@
-// File > Open and File > Save of project files (button_loadinputfile_clicked
-// and button_saveinputfile_clicked are declared with the other commands).
+// File > Open and File > Save of project files.
 #pragma once
 
 #include <gtk/gtk.h>
+
+// The commands: each asks for a file name, then reads or writes it.
+void button_loadinputfile_clicked(gpointer list);
+void button_saveinputfile_clicked(gpointer list);
 
 // Writes the project file named by filename (a char*); the "Yes" of the
 // overwrite question, or called by Save directly.

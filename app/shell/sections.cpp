@@ -5,7 +5,6 @@
 
 #include "ground/text/display_text.h"
 #include "ground/document/sections.h"
-#include "app/gui/commands.h"
 #include "app/shell/rirerav.h"
 #include "app/shell/widgets.h"
 #include "nucdata/mass.h"

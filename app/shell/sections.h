@@ -4,6 +4,9 @@
 
 #include <gtk/gtk.h>
 
+// View > "Section window".
+void open_section_window(gpointer data);
+
 void close_section_window();
 void KOLVAR_field_edit(GtkWidget* widget, gpointer i);
 void open_field_window(const char* title);

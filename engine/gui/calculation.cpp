@@ -1,6 +1,6 @@
 // Calculate > "calculation with KOLVAR": write <work>.in from the element list
 // and run the engine on it.
-#include "app/gui/commands.h"
+#include "engine/gui/calculation.h"
 #include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
 #include "app/shell/widgets.h"

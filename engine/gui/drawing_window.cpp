@@ -11,6 +11,7 @@
 #include "editors/core/cell_format.h"
 #include "engine/core/beamline_drawing.h"
 #include "engine/gui/drawing_window.h"
+#include "engine/gui/total_length.h"
 #include "ground/draw/cairo_device.h"
 
 namespace {

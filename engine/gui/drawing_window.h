@@ -1,14 +1,9 @@
-// Calculate > "total length" and View > "spectrometer drawing": the commands,
-// the drawing window and its handlers.
+// View > "spectrometer drawing": the command, the drawing window and its
+// handlers.
 #pragma once
 
 #include <gtk/gtk.h>
 
-// The total-length walk over the element list (recolours the rows and
-// refreshes the derived LENGTH cells); the caller stores the result.
-double calc_total_length();
-
-void button_calculate_length_clicked(gpointer data);
 void button_draw_spectrometer_clicked(gpointer data);
 
 // Destroys the drawing window if one is open and empties its slot.

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "ground/text/text_file.h"
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "app/shell/file_chooser.h"
 #include "app/shell/project_file.h"

@@ -2,7 +2,12 @@
 // list.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <string>
+
+// The command: asks for the file, then imports it.
+void button_importinputfile_clicked(gpointer list);
 
 // Imports the file: the element list is replaced by its rows, recoloured, and
 // row 0 selected (its editor opens). A file that cannot be opened is

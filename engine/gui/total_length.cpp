@@ -4,7 +4,7 @@
 #include "app/shell/rirerav.h"
 #include "app/shell/widgets.h"
 #include "engine/core/total_length.h"
-#include "engine/gui/drawing_window.h"
+#include "engine/gui/total_length.h"
 
 double calc_total_length() {
   if (!rirerav.clist) return 0.0;

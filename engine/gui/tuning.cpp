@@ -4,7 +4,6 @@
 #include "engine/gui/tuning.h"
 
 #include "ground/text/text_file.h"
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
 #include "app/shell/sections.h"

@@ -1,9 +1,17 @@
 #include "support/gui_fixture.h"
 
-#include "app/gui/commands.h"
-#include "app/shell/element_list.h"
 #include "app/menus.h"
+#include "app/shell/element_list.h"
+#include "app/shell/project_file.h"
+#include "app/shell/sections.h"
 #include "editors/gui/editor.h"
+#include "engine/gui/calculation.h"
+#include "engine/gui/drawing_window.h"
+#include "engine/gui/import.h"
+#include "engine/gui/total_length.h"
+#include "engine/gui/tuning.h"
+#include "plots/gui/listmode_window.h"
+#include "plots/gui/plot_window.h"
 
 namespace {
 

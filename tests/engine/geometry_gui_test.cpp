@@ -9,6 +9,7 @@
 #include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
 #include "engine/gui/drawing_window.h"
+#include "engine/gui/total_length.h"
 #include "engine_rows.h"
 #include "support/gui_fixture.h"
 

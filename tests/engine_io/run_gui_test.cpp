@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/gui/commands.h"
+#include "engine/gui/calculation.h"
 #include "app/shell/element_list.h"
 #include "engine/gui/engine_run.h"
 #include "engine/gui/output_viewer.h"

@@ -2,7 +2,6 @@
 // messages, the header row's editor, and the chooser closed on every way out.
 #include <sys/stat.h>
 
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"

@@ -5,7 +5,6 @@
 // bytes back. The header row keeps its name through start-up, New and Save.
 #include <cstdio>
 
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "app/shell/sections.h"
 #include "editors/gui/editor.h"

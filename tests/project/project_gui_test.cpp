@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "ground/document/project_file.h"
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "app/shell/file_chooser.h"
 #include "app/shell/project_file.h"

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "ground/document/sections.h"
-#include "app/gui/commands.h"
 #include "app/shell/sections.h"
 #include "nucdata/mass.h"
 #include "support/gui_fixture.h"

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <thread>
 
-#include "app/gui/commands.h"
 #include "app/shell/element_list.h"
 #include "app/shell/sections.h"
 #include "engine/gui/tuning.h"
