@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "ground/text/text_file.h"
-#include "nucdata/mass.h"
+#include "nucdata/ame_table.h"
 
 audi_table mass_audi;
 int i_read_audi_table = 0;

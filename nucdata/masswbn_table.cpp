@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "ground/text/text_file.h"
-#include "nucdata/mass.h"
+#include "nucdata/kolvar_abort.h"
+#include "nucdata/masswbn_table.h"
 
 mass_list p_mass;
 
