@@ -7,8 +7,6 @@
 #include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
 
-rirerav_format rirerav;
-
 namespace {
 
 const char* const kSectionColours[kSections] = {

@@ -1,27 +1,28 @@
 # Helpers shared by the subsystem CMakeLists.
 
-# Sources of the toolkit-free core / of the GTK layer, relative to the caller.
-function(kolvar_core_sources)
-  target_sources(kolvar_core PRIVATE ${ARGN})
-endfunction()
-function(kolvar_gui_sources)
-  if(TARGET kolvar_gui)
-    target_sources(kolvar_gui PRIVATE ${ARGN})
-  endif()
+# kolvar_floor_library(name sources...): the static library of one floor;
+# its includes are named from the source root.
+function(kolvar_floor_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# kolvar_add_test(name SOURCES a.cpp b.cpp [GUI])
-# A core test links only kolvar_core; a GUI test links the GTK layer and runs
-# the real widgets, so it gets G_DEBUG=fatal-warnings and needs a display.
+# The toolkit-free floors together, for tests, tools and fuzz targets.
+set(KOLVAR_CORE_LIBS kolvar_engine_core kolvar_histo kolvar_editors_core kolvar_nucdata kolvar_ground)
+
+# kolvar_add_test(name SOURCES a.cpp b.cpp [GUI] [LIBS ...])
+# A core test links only the toolkit-free floors; a GUI test links the whole
+# program and runs the real widgets, so it gets G_DEBUG=fatal-warnings and
+# needs a display.
 function(kolvar_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   if(T_GUI)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
-    target_link_libraries(${name} PRIVATE kolvar_gui GTest::gtest ${T_LIBS})
+    target_link_libraries(${name} PRIVATE kolvar_app GTest::gtest ${T_LIBS})
   else()
-    target_link_libraries(${name} PRIVATE kolvar_core GTest::gtest GTest::gtest_main ${T_LIBS})
+    target_link_libraries(${name} PRIVATE ${KOLVAR_CORE_LIBS} GTest::gtest GTest::gtest_main ${T_LIBS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env "KOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
@@ -32,10 +33,11 @@ function(kolvar_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
-# kolvar_add_fuzzer(name source.cpp): libFuzzer target over the core.
+# kolvar_add_fuzzer(name source.cpp): libFuzzer target over the toolkit-free
+# floors.
 function(kolvar_add_fuzzer name)
   add_executable(${name} ${ARGN})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE kolvar_core)
+  target_link_libraries(${name} PRIVATE ${KOLVAR_CORE_LIBS})
 endfunction()
