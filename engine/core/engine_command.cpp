@@ -1,20 +1,12 @@
 #include "engine/core/engine_command.h"
 
-std::string shell_quote(const std::string& word) {
-  std::string r = "'";
-  for (char c : word) {
-    if (c == '\'')
-      r += "'\\''";
-    else
-      r += c;
-  }
-  return r + "'";
-}
+#include "ground/text/shell_quote.h"
 
 engine_command make_engine_command(const std::string& exe, const std::string& base) {
   // "exec": the engine takes the shell's place, so its end, by exit status or
   // by a signal, is the shell's end whatever shell /bin/sh is.
-  return {exe + " " + base, "exec " + shell_quote(exe) + " " + shell_quote(base)};
+  return {exe + " " + base, "exec " + shell_quote(exe, shell_quoting::always) + " " +
+                                 shell_quote(base, shell_quoting::always)};
 }
 
 engine_end_report read_engine_end(int wait_status) {

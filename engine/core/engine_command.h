@@ -13,9 +13,6 @@ struct engine_command {
 // blanks, quotes, ";" or "$" in them never reach the shell as syntax.
 engine_command make_engine_command(const std::string& exe, const std::string& base);
 
-// A word in single quotes for /bin/sh ("'" written as '\'').
-std::string shell_quote(const std::string& word);
-
 enum class engine_end {
   abnormal,  // ended by a signal
   error,     // non-zero exit status (code)

@@ -330,22 +330,6 @@ std::string listmode_file_name(const std::string& base, int type) {
   return base + (type == 2 ? ".asc.gz" : ".asc");
 }
 
-std::string shell_quote(std::string_view s) {
-  auto safe = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
-           std::strchr("@%+=:,./_-", c) != nullptr;
-  };
-  bool plain = !s.empty();
-  for (char c : s) plain = plain && c != '\0' && safe(c);
-  if (plain) return std::string(s);
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
-}
-
 namespace {
 
 // A file name as a command's argument: quoted, and one that begins with "-"

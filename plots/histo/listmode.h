@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/text/shell_quote.h"
 #include "ground/text/text_file.h"
 #include "ground/text/tokenize.h"
 
@@ -175,8 +176,5 @@ struct listmode_end {
 // warning, such as trailing bytes after the compressed data).
 listmode_end close_listmode_input(listmode_input& in);
 
-// A word for the shell: text of only safe characters as it is, anything else
-// in single quotes.
-std::string shell_quote(std::string_view s);
 // "%s %s" of the print command and the print file (quoted for the shell).
 std::string listmode_print_command(const std::string& lprcmd, const std::string& psfile);
