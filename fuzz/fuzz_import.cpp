@@ -2,7 +2,7 @@
 // be whole: 50 text cells of at most 254 characters, a keyword in column 0
 // and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
 // import -> write: wherever the file format lets rows come back the same
-// (tests/import/round_trip.h), the second text equals the first after the
+// (tests/engine/import/round_trip.h), the second text equals the first after the
 // title line. A write walks at most kMaxRows rows and reports the rows it
 // leaves out. When the second import gives more rows than that (a row that
 // the first write wrote as several comment lines comes back as several rows),
@@ -18,7 +18,7 @@
 
 #include "ground/document/settings.h"
 #include "engine/core/import.h"
-#include "tests/import/round_trip.h"
+#include "tests/engine/import/round_trip.h"
 
 namespace {
 
