@@ -6,6 +6,7 @@
 
 #include "ground/text/display_text.h"
 #include "ground/document/settings.h"
+#include "editors/core/element_columns.h"
 #include "editors/core/element_types.h"
 #include "editors/core/matrix_length.h"
 
@@ -132,22 +133,22 @@ std::string entry_text_for(const editor_desc& d, const panel_state& s, int colum
 
 // The matter's LENGTH is its thickness (mg/cm2) over its density (mg/cm3).
 void matter_length(row_table& t, int row, const editor_desc& d, const panel_state& s) {
-  const double thickness = leading_real(entry_text_for(d, s, 12));
-  const double density = leading_real(entry_text_for(d, s, 25));
+  const double thickness = leading_real(entry_text_for(d, s, cols::matter::thickness));
+  const double density = leading_real(entry_text_for(d, s, cols::matter::density));
   t.set_text(row, COL_LENGTH, density > 0.001 ? format_length(thickness / density) : "0");
 }
 
 // A matrix row's LENGTH comes from its transfer-matrix file; a file that does
 // not read leaves it as it was.
 void matrix_length(row_table& t, int row, const editor_desc& d, const panel_state& s) {
-  const auto len = matrix_file_length(matrix_dirname, entry_text_for(d, s, COL_RES1));
+  const auto len = matrix_file_length(matrix_dirname, entry_text_for(d, s, cols::matrix::file));
   if (len) t.set_text(row, COL_LENGTH, format_length(*len));
 }
 
 // A matrix-directory row sets the prefix of later matrix files: the first
 // word of its entry, whatever the row's state or place.
 void matrix_directory(row_table&, int, const editor_desc& d, const panel_state& s) {
-  const std::string w = first_word(entry_text_for(d, s, COL_RES1));
+  const std::string w = first_word(entry_text_for(d, s, cols::matrixfile::directory));
   if (!w.empty()) matrix_dirname = clip_text(w);
 }
 
@@ -176,23 +177,24 @@ void header_and_comments(std::vector<editor_desc>& out) {
   out.push_back(h.d);
 
   builder c("*", 0, first_row::comment, setter_ending::none);
-  for (int k = 0; k < 10; ++k) c.row({T(10 + k, 80)}, row_place::panel);
+  for (int k = 0; k < cols::comment::lines; ++k) c.row({T(cols::comment::line(k), 80)}, row_place::panel);
   out.push_back(c.d);
   out.push_back(builder("/*", 0, first_row::comment, setter_ending::none).d);
   out.push_back(builder("*/", 0, first_row::comment, setter_ending::none).d);
 }
 
 void option_velto_epax(std::vector<editor_desc>& out) {
+  namespace op = cols::option;
   builder o("option", 0);
-  const int listmode = o.group(12, radio_match::first_char, 2);
-  const int order = o.group(16, radio_match::integer_value, 0);
-  o.row({C("pmatrix", 10), C("pcoll", 11)});
+  const int listmode = o.group(op::listmode, radio_match::first_char, 2);
+  const int order = o.group(op::order, radio_match::integer_value, 0);
+  o.row({C("pmatrix", op::pmatrix), C("pcoll", op::pcoll)});
   o.row({L("listmode")});
   o.row({Radio("CWN", listmode, "1", "16"), Radio("RWN", listmode, "2", "2"),
          Radio("NONE", listmode, "-1", "3-")});
   o.row({Radio("ASCII", listmode, "4", "4"), Radio("GZASCII", listmode, "5", "5")});
   o.row({});
-  o.row({at_slot(C("electric", 13), 10), C("debug", 14), C("clist", 15)});
+  o.row({at_slot(C("electric", op::electric), 10), C("debug", op::debug), C("clist", op::clist)});
   o.row({L("Calculation order of matrix")});
   o.row({Radio("as written in the matrix cards", order, "0")});
   o.row({Radio("1st,", order, "1"), Radio("2nd,", order, "2"), Radio("3rd,", order, "3"),
@@ -200,8 +202,8 @@ void option_velto_epax(std::vector<editor_desc>& out) {
   out.push_back(o.d);
 
   builder v("velto", 0);
-  const int version = v.group(10, radio_match::first_char, 0);
-  const int spline = v.group(11, radio_match::first_char, 1);
+  const int version = v.group(cols::velto::version, radio_match::first_char, 0);
+  const int spline = v.group(cols::velto::splines, radio_match::first_char, 1);
   v.row({L("VELTO version")});
   v.row({Radio("VELTO-1.0", version, "1")});
   v.row({L("VELTO spline files")});
@@ -210,7 +212,7 @@ void option_velto_epax(std::vector<editor_desc>& out) {
   out.push_back(v.d);
 
   builder e("epax", 70);
-  const int ver = e.group(10, radio_match::first_char, 0);
+  const int ver = e.group(cols::epax::version, radio_match::first_char, 0);
   e.row({L("EPAX verion")});
   e.row({Radio("EPAX-1", ver, "0")});
   e.row({Radio("EPAX-2", ver, "1", "1")});
@@ -218,17 +220,18 @@ void option_velto_epax(std::vector<editor_desc>& out) {
   e.row({});
   e.row({});
   e.row({L("EPAX1 parameter")});
-  e.row({L("normalization"), R(11)});
-  e.row({L("u for Aproj>33 and Zfrag<Zprob"), R(12)});
-  e.row({L("u for Aproj<=33 or Zfrag>=Zproj"), R(13)});
+  e.row({L("normalization"), R(cols::epax::normalization)});
+  e.row({L("u for Aproj>33 and Zfrag<Zprob"), R(cols::epax::u_heavy)});
+  e.row({L("u for Aproj<=33 or Zfrag>=Zproj"), R(cols::epax::u_light)});
   out.push_back(e.d);
 }
 
 void matrix_types(std::vector<editor_desc>& out) {
+  namespace mx = cols::matrix;
   builder m("matrix", 100);
-  const int sec = m.group(10, radio_match::integer_value, kSections);
+  const int sec = m.group(mx::section, radio_match::integer_value, kSections);
   m.row({L("filename")});
-  m.row({T(COL_RES1, 80, 290)});
+  m.row({T(mx::file, 80, 290)});
   for (int r = 0; r < kSections / 3; ++r) {
     std::vector<panel_item> row;
     for (int k = 3 * r; k < 3 * r + 3; ++k) {
@@ -239,73 +242,78 @@ void matrix_types(std::vector<editor_desc>& out) {
     m.row(row);
   }
   m.row({Radio("other", sec, "-1")});
-  m.row({L("order1"), at_slot(R(11), 3), L("order2"), R(12)});
+  m.row({L("order1"), at_slot(R(mx::order1), 3), L("order2"), R(mx::order2)});
   m.row({L("If \"others is selected, field value is")});
   m.row({L(" calculated from following parameters")});
-  m.row({L("A"), R(13), L("amu, Z"), I(14)});
-  m.row({L("E"), R(15), L("MeV/u")});
+  m.row({L("A"), R(mx::a), L("amu, Z"), I(mx::z)});
+  m.row({L("E"), R(mx::energy), L("MeV/u")});
   m.hook(matrix_length);
   out.push_back(m.d);
 
   builder f("matrixfile", 0);
   f.row({L("directory name")});
-  f.row({T(COL_RES1, 80)}, row_place::panel);
+  f.row({T(cols::matrixfile::directory, 80)}, row_place::panel);
   f.hook(matrix_directory);
   out.push_back(f.d);
 }
 
 void beam_types(std::vector<editor_desc>& out) {
+  namespace bm = cols::beam;
   builder b("beam", 50);
-  b.row({L("Number of incident particles"), I(10)});
-  b.row({L("   Energy"), R(11), L("MeV/u, T0"), R(12), L("us")});
-  b.row({L("   A"), R(13), L("amu, Z"), I(14), L(", electrons"), I(15)});
-  b.row({L("XA: mode"), I(16)});
-  b.row({L("   Xmax"), R(17), L("cm, Amax"), R(18), L("mrad")});
-  b.row({L("   rXA"), R(19), L(", X0"), R(20), L("cm, A0"), R(21), L("mrad")});
-  b.row({L("YB: mode"), I(22)});
-  b.row({L("   Ymax"), R(23), L("cm, Bmax"), R(24), L("mrad")});
-  b.row({L("    rYB"), R(25), L(", Y0"), R(26), L("cm, B0"), R(27), L("mrad")});
-  b.row({L("ET: mode"), I(28)});
-  b.row({L("   Emax"), R(29), L("%, Tmax"), R(30), L("%")});
-  b.row({L("    rET"), R(31), L(", E0"), R(32), L("%, T0"), R(33), L("%")});
+  b.row({L("Number of incident particles"), I(bm::particles)});
+  b.row({L("   Energy"), R(bm::energy), L("MeV/u, T0"), R(bm::time0), L("us")});
+  b.row({L("   A"), R(bm::a), L("amu, Z"), I(bm::z), L(", electrons"), I(bm::electrons)});
+  b.row({L("XA: mode"), I(bm::xa_mode)});
+  b.row({L("   Xmax"), R(bm::x_max), L("cm, Amax"), R(bm::a_max), L("mrad")});
+  b.row({L("   rXA"), R(bm::xa_r), L(", X0"), R(bm::x0), L("cm, A0"), R(bm::a0), L("mrad")});
+  b.row({L("YB: mode"), I(bm::yb_mode)});
+  b.row({L("   Ymax"), R(bm::y_max), L("cm, Bmax"), R(bm::b_max), L("mrad")});
+  b.row({L("    rYB"), R(bm::yb_r), L(", Y0"), R(bm::y0), L("cm, B0"), R(bm::b0), L("mrad")});
+  b.row({L("ET: mode"), I(bm::et_mode)});
+  b.row({L("   Emax"), R(bm::e_max), L("%, Tmax"), R(bm::t_max), L("%")});
+  b.row({L("    rET"), R(bm::et_r), L(", E0"), R(bm::et_e0), L("%, T0"), R(bm::et_t0), L("%")});
   out.push_back(b.d);
 
   builder c("coll", 50);
-  c.row({L("mode"), I(10)});
-  c.row({L("X0"), R(11), L("cm, Y0"), R(12), L("cm")});
-  c.row({L("Xmax"), R(13), L("cm, Ymax"), R(14), L("cm")});
-  c.row({L("radius"), R(15)});
+  namespace co = cols::coll;
+  c.row({L("mode"), I(co::mode)});
+  c.row({L("X0"), R(co::x0), L("cm, Y0"), R(co::y0), L("cm")});
+  c.row({L("Xmax"), R(co::x_max), L("cm, Ymax"), R(co::y_max), L("cm")});
+  c.row({L("radius"), R(co::radius)});
   out.push_back(c.d);
 
   builder s("slit", 100);
-  s.row({L("Xmin"), R(10), L("cm, Xmax"), R(11), L("cm")});
-  s.row({L("Ymin"), R(12), L("cm, Ymax"), R(13), L("cm")});
+  s.row({L("Xmin"), R(cols::slit::x_min), L("cm, Xmax"), R(cols::slit::x_max), L("cm")});
+  s.row({L("Ymin"), R(cols::slit::y_min), L("cm, Ymax"), R(cols::slit::y_max), L("cm")});
   out.push_back(s.d);
 
   builder br("br-slit", 50);
-  br.row({L("A"), R(10), L("amu, Z"), I(11)});
-  br.row({L("E"), R(12), L("MeV/u, dBrho/Brho"), R(13)});
-  br.row({L("X0"), R(14), L("cm, Y0"), R(15), L("cm")});
-  br.row({L("Xmax"), R(16), L("cm, Ymax"), R(17), L("cm")});
-  br.row({L("A0"), R(18), L("mrad, B0"), R(19), L("mrad")});
-  br.row({L("Amax"), R(20), L("mrad, Bmax"), R(21), L("mrad")});
+  namespace bs = cols::br_slit;
+  br.row({L("A"), R(bs::a), L("amu, Z"), I(bs::z)});
+  br.row({L("E"), R(bs::energy), L("MeV/u, dBrho/Brho"), R(bs::dbrho)});
+  br.row({L("X0"), R(bs::x0), L("cm, Y0"), R(bs::y0), L("cm")});
+  br.row({L("Xmax"), R(bs::x_max), L("cm, Ymax"), R(bs::y_max), L("cm")});
+  br.row({L("A0"), R(bs::a0), L("mrad, B0"), R(bs::b0), L("mrad")});
+  br.row({L("Amax"), R(bs::a_max), L("mrad, Bmax"), R(bs::b_max), L("mrad")});
   out.push_back(br.d);
 
   builder st("stop", 50);
-  st.row({L("A"), R(10), L("amu, Z"), I(11)});
+  st.row({L("A"), R(cols::stop::a), L("amu, Z"), I(cols::stop::z)});
   out.push_back(st.d);
 
   builder r("rand", 50);
-  r.row({L("sigmaX"), R(10), L("cm, sigmaA"), R(11), L("mrad")});
-  r.row({L("sigmaY"), R(12), L("cm, sigmaB"), R(13), L("mrad")});
-  r.row({L("sigmaE"), R(14), L("MeV/u, sigmaT"), R(15), L("us")});
-  r.row({L("sigmaTOF"), R(16), L("us")});
+  namespace ra = cols::rand;
+  r.row({L("sigmaX"), R(ra::sigma_x), L("cm, sigmaA"), R(ra::sigma_a), L("mrad")});
+  r.row({L("sigmaY"), R(ra::sigma_y), L("cm, sigmaB"), R(ra::sigma_b), L("mrad")});
+  r.row({L("sigmaE"), R(ra::sigma_e), L("MeV/u, sigmaT"), R(ra::sigma_t), L("us")});
+  r.row({L("sigmaTOF"), R(ra::sigma_tof), L("us")});
   out.push_back(r.d);
 
   builder sh("shift", 70);
-  sh.row({L("dX"), R(10), L("cm, dA"), R(11), L("mrad")});
-  sh.row({L("dY"), R(12), L("cm, dB"), R(13), L("mrad")});
-  sh.row({L("dZ"), R(14), L("cm, dTOF"), R(15), L("us")});
+  namespace sf = cols::shift;
+  sh.row({L("dX"), R(sf::dx), L("cm, dA"), R(sf::da), L("mrad")});
+  sh.row({L("dY"), R(sf::dy), L("cm, dB"), R(sf::db), L("mrad")});
+  sh.row({L("dZ"), R(sf::dz), L("cm, dTOF"), R(sf::dtof), L("us")});
   out.push_back(sh.d);
 }
 
@@ -315,138 +323,148 @@ void single_value_types(std::vector<editor_desc>& out) {
   out.push_back(d.d);
 
   builder p("primary-beam", 0);
-  p.row({L("option"), I(10)});
+  p.row({L("option"), I(cols::primary_beam::option)});
   out.push_back(p.d);
 
   builder l("loop", 70);
-  l.row({L("Number of loops"), max_len(I(10), 40)});
+  l.row({L("Number of loops"), max_len(I(cols::loop::count), 40)});
   out.push_back(l.d);
 
   builder r("randomize", 0);
-  r.row({L("seed"), max_len(I(10), 40)});
+  r.row({L("seed"), max_len(I(cols::randomize::seed), 40)});
   out.push_back(r.d);
 
   builder c("cooler", 70, first_row::standard, setter_ending::stay);
-  c.row({L("mode"), I(10)});
-  c.row({L("energy"), R(11), L("MeV/u, sigma"), R(12), L("%")});
+  c.row({L("mode"), I(cols::cooler::mode)});
+  c.row({L("energy"), R(cols::cooler::energy), L("MeV/u, sigma"), R(cols::cooler::sigma), L("%")});
   out.push_back(c.d);
 
   builder e("equilibrium_charge_states", 70, first_row::standard, setter_ending::stay);
-  e.row({L("mode"), I(10)});
-  e.row({L("param1="), R(11), L(", param2="), R(12)});
+  namespace eq = cols::equilibrium_charge_states;
+  e.row({L("mode"), I(eq::mode)});
+  e.row({L("param1="), R(eq::param1), L(", param2="), R(eq::param2)});
   out.push_back(e.d);
 }
 
 void histogram_and_read(std::vector<editor_desc>& out) {
   builder h1("hbook1", 70);
-  h1.row({L("ID"), I(10), L(",#bin"), I(11)});
-  h1.row({L("xmin"), R(12), L(", xmax"), R(13)});
+  namespace hb1 = cols::hbook1;
+  h1.row({L("ID"), I(hb1::id), L(",#bin"), I(hb1::bins)});
+  h1.row({L("xmin"), R(hb1::x_min), L(", xmax"), R(hb1::x_max)});
   out.push_back(h1.d);
 
   builder h2("hbook2", 70);
-  h2.row({L("cID"), I(10), L(", #xbin"), I(11)});
-  h2.row({L("xmin"), R(12), L(", xmax"), R(13)});
-  h2.row({L("yID"), I(14), L(", #ybin"), I(15)});
-  h2.row({L("ymin"), R(16), L(", ymax"), R(17)});
+  namespace hb2 = cols::hbook2;
+  h2.row({L("cID"), I(hb2::x_id), L(", #xbin"), I(hb2::x_bins)});
+  h2.row({L("xmin"), R(hb2::x_min), L(", xmax"), R(hb2::x_max)});
+  h2.row({L("yID"), I(hb2::y_id), L(", #ybin"), I(hb2::y_bins)});
+  h2.row({L("ymin"), R(hb2::y_min), L(", ymax"), R(hb2::y_max)});
   out.push_back(h2.d);
 
   builder r("read", 0);
-  r.row({L("number of beams"), max_len(I(10), 40)});
+  namespace rd = cols::read;
+  r.row({L("number of beams"), max_len(I(rd::beams), 40)});
   r.row({L("filename")});
-  r.row({T(COL_RES1, 80, 300)});
-  r.row({L("format"), max_len(I(11), 40)});
-  r.row({L("save point"), max_len(I(12), 40)});
-  r.row({L("fragment ID"), max_len(I(13), 40)});
-  r.row({L("ntuple ID"), max_len(I(14), 40)});
+  r.row({T(rd::file, 80, 300)});
+  r.row({L("format"), max_len(I(rd::format), 40)});
+  r.row({L("save point"), max_len(I(rd::save_point), 40)});
+  r.row({L("fragment ID"), max_len(I(rd::fragment_id), 40)});
+  r.row({L("ntuple ID"), max_len(I(rd::ntuple_id), 40)});
   out.push_back(r.d);
 }
 
 void material_and_decay(std::vector<editor_desc>& out) {
   builder g("drift-in-gas", 100);
   g.row({L("length"), Len(COL_LENGTH), L("cm")});
-  g.row({L("A"), R(10), L("amu, Z"), I(11)});
-  g.row({L("thickness"), R(12), L("mg/cm2")});
-  g.row({L("Fkiwi"), R(13), L("Fenstr"), R(14)});
+  namespace dg = cols::drift_in_gas;
+  g.row({L("A"), R(dg::a), L("amu, Z"), I(dg::z)});
+  g.row({L("thickness"), R(dg::thickness), L("mg/cm2")});
+  g.row({L("Fkiwi"), R(dg::fkiwi), L("Fenstr"), R(dg::fenstr)});
   out.push_back(g.d);
 
   builder t("target", 50);
-  t.row({L("At"), R(10), L("amu, Zt"), I(11)});
-  t.row({L("density"), R(22), L("mg/cm3, distribution"), I(13)});
-  t.row({L("Af"), R(14), L(", Zf"), I(15)});
-  t.row({L("thickness"), R(12), L("mg/cm2")});
-  t.row({L("Fklwi"), R(16), L(",Fenstr"), R(17)});
-  t.row({L("Fgold"), R(18), L(", Fwico"), R(19)});
-  t.row({L("Fkauf"), R(20), L(", Freac"), R(21)});
-  t.row({L("E1"), R(23), L("MeV, E2"), R(24), L("MeV")});
-  t.row({L("th_min"), R(25), L("deg, th_max"), R(26), L("deg")});
+  namespace tg = cols::target;
+  t.row({L("At"), R(tg::at), L("amu, Zt"), I(tg::zt)});
+  t.row({L("density"), R(tg::density), L("mg/cm3, distribution"), I(tg::distribution)});
+  t.row({L("Af"), R(tg::af), L(", Zf"), I(tg::zf)});
+  t.row({L("thickness"), R(tg::thickness), L("mg/cm2")});
+  t.row({L("Fklwi"), R(tg::fklwi), L(",Fenstr"), R(tg::fenstr)});
+  t.row({L("Fgold"), R(tg::fgold), L(", Fwico"), R(tg::fwico)});
+  t.row({L("Fkauf"), R(tg::fkauf), L(", Freac"), R(tg::freac)});
+  t.row({L("E1"), R(tg::e1), L("MeV, E2"), R(tg::e2), L("MeV")});
+  t.row({L("th_min"), R(tg::th_min), L("deg, th_max"), R(tg::th_max), L("deg")});
   t.fixed(COL_LENGTH, "0");
   out.push_back(t.d);
 
   builder rt("reaction-target", 70);
-  rt.row({L("At"), R(10), L("amu, Zt"), I(11)});
-  rt.row({L("density"), R(23), L("mg/cm3, dist"), I(13)});
-  rt.row({L("Af"), R(14), L("amu, Zf"), I(15), L(", ID"), I(16)});
-  rt.row({L("thickness"), R(12), L("mg/cm2")});
-  rt.row({L("Fklwi"), R(17), L(", Fenstr"), R(18)});
-  rt.row({L("Fgold"), R(19), L(", Fwico"), R(20)});
-  rt.row({L("Fkauf"), R(21), L(", Freac"), R(22)});
-  rt.row({L("E1"), R(24), L("MeV, E2"), R(25), L("MeV")});
-  rt.row({L("th_min"), R(26), L("deg, th_max"), R(27), L("deg")});
+  namespace rg = cols::reaction_target;
+  rt.row({L("At"), R(rg::at), L("amu, Zt"), I(rg::zt)});
+  rt.row({L("density"), R(rg::density), L("mg/cm3, dist"), I(rg::distribution)});
+  rt.row({L("Af"), R(rg::af), L("amu, Zf"), I(rg::zf), L(", ID"), I(rg::id)});
+  rt.row({L("thickness"), R(rg::thickness), L("mg/cm2")});
+  rt.row({L("Fklwi"), R(rg::fklwi), L(", Fenstr"), R(rg::fenstr)});
+  rt.row({L("Fgold"), R(rg::fgold), L(", Fwico"), R(rg::fwico)});
+  rt.row({L("Fkauf"), R(rg::fkauf), L(", Freac"), R(rg::freac)});
+  rt.row({L("E1"), R(rg::e1), L("MeV, E2"), R(rg::e2), L("MeV")});
+  rt.row({L("th_min"), R(rg::th_min), L("deg, th_max"), R(rg::th_max), L("deg")});
   rt.fixed(COL_LENGTH, "0");
   out.push_back(rt.d);
 
   // A wedge adds no length to the beam line: every other producer of its
   // LENGTH writes "0", and so does its setter.
   builder w("wedge", 70);
-  w.row({L("At"), R(10), L("amu, Zt"), I(11)});
-  w.row({L("density"), R(23), L("mg/cm3")});
+  namespace wg = cols::wedge;
+  w.row({L("At"), R(wg::at), L("amu, Zt"), I(wg::zt)});
+  w.row({L("density"), R(wg::density), L("mg/cm3")});
   w.row({L("thickness[mg/cm2]")});
-  w.row({R(12), L("+"), R(13), L("*x+"), R(14), L("*X^2")});
-  w.row({L("Fklwi"), R(15), L(", Fenstr"), R(16)});
-  w.row({L("Fgold"), R(17), L(", Fwico"), R(18)});
-  w.row({L("Fchstr"), at_slot(R(24), 16, true)});
+  w.row({R(wg::thickness0), L("+"), R(wg::thickness1), L("*x+"), R(wg::thickness2), L("*X^2")});
+  w.row({L("Fklwi"), R(wg::fklwi), L(", Fenstr"), R(wg::fenstr)});
+  w.row({L("Fgold"), R(wg::fgold), L(", Fwico"), R(wg::fwico)});
+  w.row({L("Fchstr"), at_slot(R(wg::fchstr), 16, true)});
   w.row({L("inhomogeneous wedge")});
-  w.row({L("  modeu"), R(19), L(",thicku0"), R(20)});
-  w.row({L("  thicku1"), R(21), L(",thicku2"), R(22)});
+  w.row({L("  modeu"), R(wg::mode_u), L(",thicku0"), R(wg::thick_u0)});
+  w.row({L("  thicku1"), R(wg::thick_u1), L(",thicku2"), R(wg::thick_u2)});
   w.fixed(COL_LENGTH, "0");
   out.push_back(w.d);
 
   builder m("matter", 70);
-  m.row({L("Am"), R(10), L("amu, Zm"), I(11)});
-  m.row({L("density"), R(25), L("mg/cm3")});
-  m.row({L("thickness"), R(12), L("mg/cm2")});
-  m.row({L("modeg"), I(13)});
-  m.row({L("g1"), R(14), L(", g2"), R(15)});
-  m.row({L("dx"), R(16), L("cm, dy"), R(17), L("cm")});
-  m.row({L("angle"), R(18), L("degree")});
-  m.row({L("Fklwi"), R(19), L(", Fenstr"), R(20)});
-  m.row({L("Fchstr"), at_slot(R(26), 18, true)});
+  namespace mt = cols::matter;
+  m.row({L("Am"), R(mt::am), L("amu, Zm"), I(mt::zm)});
+  m.row({L("density"), R(mt::density), L("mg/cm3")});
+  m.row({L("thickness"), R(mt::thickness), L("mg/cm2")});
+  m.row({L("modeg"), I(mt::mode_g)});
+  m.row({L("g1"), R(mt::g1), L(", g2"), R(mt::g2)});
+  m.row({L("dx"), R(mt::dx), L("cm, dy"), R(mt::dy), L("cm")});
+  m.row({L("angle"), R(mt::angle), L("degree")});
+  m.row({L("Fklwi"), R(mt::fklwi), L(", Fenstr"), R(mt::fenstr)});
+  m.row({L("Fchstr"), at_slot(R(mt::fchstr), 18, true)});
   m.row({L("inhomogeneous matter")});
-  m.row({L("modeu"), I(21), L(", thicku0"), R(22)});
-  m.row({L("thicku1"), R(23), L(", thicku2"), R(24)});
+  m.row({L("modeu"), I(mt::mode_u), L(", thicku0"), R(mt::thick_u0)});
+  m.row({L("thicku1"), R(mt::thick_u1), L(", thicku2"), R(mt::thick_u2)});
   m.hook(matter_length);
   out.push_back(m.d);
 
   for (const char* k : {"in-flight-decay", "decay-in-magnet"}) {
+    namespace dc = cols::decay;
     builder d(k, 70);
-    panel_item length = Len(10);
+    panel_item length = Len(dc::length);
     length.also_column = COL_LENGTH;
     d.row({L("length"), length, L("cm")});
-    d.row({L("partcle: A"), R(11), L("amu, Z"), I(12)});
-    d.row({L("decay mode"), I(13)});
+    d.row({L("partcle: A"), R(dc::a), L("amu, Z"), I(dc::z)});
+    d.row({L("decay mode"), I(dc::mode)});
     d.row({L("(1:alpha, 2:beta-, 3:EC, 4:beta+")});
     d.row({L(" 5:proton decay, 6:neutron decay)")});
-    d.row({L("half life"), R(14), L("ms")});
+    d.row({L("half life"), R(dc::half_life), L("ms")});
     d.row({L("(0: decay in the element)")});
-    d.row({L("Q"), R(15)});
+    d.row({L("Q"), R(dc::q)});
     d.row({L("(0: calculate from the mass)")});
-    d.row({L("turn when the decay occurs"), I(16)});
+    d.row({L("turn when the decay occurs"), I(dc::turn)});
     d.row({L("(0: always, 1-n: the turn in loop)")});
     if (std::string(k) == "decay-in-magnet") {
-      d.row({L("MAGNET TYPE"), I(17)});
-      d.row({L("A_ref"), R(18), L("amu, Z_ref"), I(19)});
-      d.row({L("E_ref"), R(20), L("MeV/u")});
-      d.row({L("param1"), R(21), L(",param2"), R(22)});
+      d.row({L("MAGNET TYPE"), I(dc::magnet_type)});
+      d.row({L("A_ref"), R(dc::a_ref), L("amu, Z_ref"), I(dc::z_ref)});
+      d.row({L("E_ref"), R(dc::e_ref), L("MeV/u")});
+      d.row({L("param1"), R(dc::param1), L(",param2"), R(dc::param2)});
     }
     out.push_back(d.d);
   }
@@ -454,55 +472,60 @@ void material_and_decay(std::vector<editor_desc>& out) {
 
 void long_lists(std::vector<editor_desc>& out) {
   builder f("fragment", 50);
-  f.row({L("mode"), I(10), L("# of prm"), I(11)});
-  for (int k = 1; k <= 19; ++k)
-    f.list_row({L(fmt("Z%d", k)), I(10 + 2 * k), L(fmt(", A%d", k)), R(11 + 2 * k), L("amu")});
+  namespace fr = cols::fragment;
+  f.row({L("mode"), I(fr::mode), L("# of prm"), I(fr::count)});
+  for (int k = 1; k <= fr::pairs; ++k)
+    f.list_row({L(fmt("Z%d", k)), I(fr::z(k)), L(fmt(", A%d", k)), R(fr::a(k)), L("amu")});
   f.row({L("When a fragment list(Z,A) is specified by a file,")});
   f.row({L("please enter the name of the file.")});
-  f.row({T(COL_RES1, 20)});
+  f.row({T(fr::file, 20)});
   out.push_back(f.d);
 
   builder t("table", 70);
-  t.row({L("number of table entry"), I(10)});
-  for (int k = 1; k <= 19; ++k)
-    t.list_row({L(fmt("ev%d", k)), I(9 + 2 * k), L(fmt("element%d", k)), I(10 + 2 * k)});
+  namespace tb = cols::table;
+  t.row({L("number of table entry"), I(tb::count)});
+  for (int k = 1; k <= tb::entries; ++k)
+    t.list_row({L(fmt("ev%d", k)), I(tb::ev(k)), L(fmt("element%d", k)), I(tb::element(k))});
   out.push_back(t.d);
 
   builder c("charge-states", 70);
-  c.row({L("Number of charge states"), limited(I(10), std::nullopt, 38), L("offset"),
-         limited(I(COL_RES3), std::nullopt, 100)});
-  for (int k = 1; k <= 19; ++k)
-    c.list_row({L(fmt("%2de", 2 * k - 2)), R(9 + 2 * k), L(fmt("%2de", 2 * k - 1)), R(10 + 2 * k)});
+  namespace cs = cols::charge_states;
+  c.row({L("Number of charge states"), limited(I(cs::count), std::nullopt, cs::values),
+         L("offset"), limited(I(cs::offset), std::nullopt, 100)});
+  for (int k = 0; k < cs::values; k += 2)
+    c.list_row({L(fmt("%2de", k)), R(cs::value(k)), L(fmt("%2de", k + 1)), R(cs::value(k + 1))});
   c.row({L("When a charge-states list is specified by a file,")});
   c.row({L("please enter the name of the file.")});
-  c.row({T(COL_RES1, 20, -1)});
-  c.row({L("line"), natural(I(COL_RES2))});
+  c.row({T(cs::file, 20, -1)});
+  c.row({L("line"), natural(I(cs::line))});
   out.push_back(c.d);
 
   builder x("cross-section", 70);
-  const int source = x.group(10, radio_match::first_char, 0);
+  namespace xs = cols::cross_section;
+  const int source = x.group(xs::mode, radio_match::first_char, 0);
   x.row({L("mode")});
   x.row({Radio("read from sigma1.cs", source, "0")});
   x.row({Radio("read from a file", source, "1", "1")});
   x.row({Radio("set by parameters", source, "2", "2")});
   x.row({L("filename:")});
-  x.row({T(COL_RES1, 20)});
-  x.row({L("number of xsection"), limited(I(11), 0, 12)});
-  for (int k = 1; k <= 12; ++k)
-    x.list_row({L(fmt("%02d:Z", k)), I(9 + 3 * k), L(", A"), E(10 + 3 * k, F::rounded),
-                L(", sigma"), R(11 + 3 * k), L("mb")});
+  x.row({T(xs::file, 20)});
+  x.row({L("number of xsection"), limited(I(xs::count), 0, xs::triples)});
+  for (int k = 1; k <= xs::triples; ++k)
+    x.list_row({L(fmt("%02d:Z", k)), I(xs::z(k)), L(", A"), E(xs::a(k), F::rounded),
+                L(", sigma"), R(xs::sigma(k)), L("mb")});
   out.push_back(x.d);
 
   builder cl("call", 70);
   cl.row({L("library")});
-  cl.row({T(COL_RES1, 80)});
+  namespace ca = cols::call;
+  cl.row({T(ca::library, 80)});
   cl.row({L("name")});
-  cl.row({T(COL_RES2, 40)});
-  for (int r = 0; r < 5; ++r)
-    cl.row({L(fmt("p%d", 3 * r)), max_len(R(10 + 3 * r), 80), L(fmt("p%d", 3 * r + 1)),
-            max_len(R(11 + 3 * r), 80), L(fmt("p%d", 3 * r + 2)), max_len(R(12 + 3 * r), 80)});
+  cl.row({T(ca::name, 40)});
+  for (int p = 0; p < ca::params; p += 3)
+    cl.row({L(fmt("p%d", p)), max_len(R(ca::param(p)), 80), L(fmt("p%d", p + 1)),
+            max_len(R(ca::param(p + 1)), 80), L(fmt("p%d", p + 2)), max_len(R(ca::param(p + 2)), 80)});
   cl.row({L("option")});
-  cl.row({T(COL_RES3, 40)});
+  cl.row({T(ca::option, 40)});
   out.push_back(cl.d);
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "editors/core/element_columns.h"
+
 namespace {
 
 const element_type kTypes[kElementTypes] = {
@@ -72,85 +74,130 @@ void fill(cells& c, int from, int to, const char* text, int step = 1) {
 std::map<std::string, cells> own_defaults() {
   std::map<std::string, cells> m;
   {
+    namespace b = cols::beam;
     cells& c = m["beam"];
-    c = {{10, "1000"}, {11, "400.000"}, {12, "0.0000"}, {13, "12.000"}, {14, "6"}, {15, "0"},
-         {16, "0"},    {22, "0"},       {28, "0"}};
-    fill(c, 17, 21, "0.0000");
-    fill(c, 23, 27, "0.0000");
-    fill(c, 29, 33, "0.0000");
+    c = {{b::particles, "1000"}, {b::energy, "400.000"}, {b::time0, "0.0000"},
+         {b::a, "12.000"},       {b::z, "6"},            {b::electrons, "0"},
+         {b::xa_mode, "0"},      {b::yb_mode, "0"},      {b::et_mode, "0"}};
+    fill(c, b::x_max, b::a0, "0.0000");
+    fill(c, b::y_max, b::b0, "0.0000");
+    fill(c, b::e_max, b::et_t0, "0.0000");
   }
-  m["drift"] = {{2, "0.000"}};
-  m["drift-in-gas"] = {{2, "0.000"},     {10, "27.0000"}, {11, "13.0000"},
-                       {12, "100.0000"}, {13, "1.0000"},  {14, "1.0000"}};
-  m["coll"] = {{10, "1"},       {11, "0.0000"},  {12, "0.0000"},
-               {13, "10.0000"}, {14, "10.0000"}, {15, "0.0000"}};
-  m["slit"] = {{10, "-10.0000"}, {11, "10.0000"}, {12, "-10.0000"}, {13, "10.0000"}};
-  m["matrix"] = {{10, "-1"},     {11, "1"}, {12, "1"},
-                 {13, "8.0000"}, {14, "5"}, {15, "100.0000"}};
+  m["drift"] = {{COL_LENGTH, "0.000"}};
   {
+    namespace g = cols::drift_in_gas;
+    m["drift-in-gas"] = {{COL_LENGTH, "0.000"},    {g::a, "27.0000"},    {g::z, "13.0000"},
+                         {g::thickness, "100.0000"}, {g::fkiwi, "1.0000"}, {g::fenstr, "1.0000"}};
+  }
+  {
+    namespace co = cols::coll;
+    m["coll"] = {{co::mode, "1"},         {co::x0, "0.0000"},     {co::y0, "0.0000"},
+                 {co::x_max, "10.0000"},  {co::y_max, "10.0000"}, {co::radius, "0.0000"}};
+  }
+  {
+    namespace s = cols::slit;
+    m["slit"] = {{s::x_min, "-10.0000"}, {s::x_max, "10.0000"}, {s::y_min, "-10.0000"},
+                 {s::y_max, "10.0000"}};
+  }
+  {
+    namespace mx = cols::matrix;
+    m["matrix"] = {{mx::section, "-1"}, {mx::order1, "1"}, {mx::order2, "1"},
+                   {mx::a, "8.0000"},   {mx::z, "5"},      {mx::energy, "100.0000"}};
+  }
+  {
+    namespace t = cols::target;
     cells& c = m["target"];
-    c = {{10, "9.0000"}, {11, "4"},       {12, "100.0000"}, {13, "1"},  {14, "8.0000"},
-         {15, "5"},      {21, "0.0000"},  {22, "1850.0"},   {23, "0"},  {24, "0"},
-         {25, "0"},      {26, "180"}};
-    fill(c, 16, 20, "1.0000");
+    c = {{t::at, "9.0000"},      {t::zt, "4"},           {t::thickness, "100.0000"},
+         {t::distribution, "1"}, {t::af, "8.0000"},      {t::zf, "5"},
+         {t::freac, "0.0000"},   {t::density, "1850.0"}, {t::e1, "0"},
+         {t::e2, "0"},           {t::th_min, "0"},       {t::th_max, "180"}};
+    fill(c, t::fklwi, t::fkauf, "1.0000");
   }
   {
+    namespace t = cols::reaction_target;
     cells& c = m["reaction-target"];
-    c = {{10, "9.0000"}, {11, "4"}, {12, "100.0000"}, {13, "1"}, {14, "8.0000"},
-         {15, "5"},      {16, "1"}, {22, "0.0000"},   {23, "1850.0"}, {24, "0"},
-         {25, "0"},      {26, "0"}, {27, "180"}};
-    fill(c, 17, 21, "1.0000");
+    c = {{t::at, "9.0000"},      {t::zt, "4"},         {t::thickness, "100.0000"},
+         {t::distribution, "1"}, {t::af, "8.0000"},    {t::zf, "5"},
+         {t::id, "1"},           {t::freac, "0.0000"}, {t::density, "1850.0"},
+         {t::e1, "0"},           {t::e2, "0"},         {t::th_min, "0"},
+         {t::th_max, "180"}};
+    fill(c, t::fklwi, t::fkauf, "1.0000");
   }
   {
+    namespace w = cols::wedge;
     cells& c = m["wedge"];
-    c = {{10, "27.0000"}, {11, "13"}, {12, "100.0000"}, {13, "10.0000"}, {14, "0.0000"},
-         {19, "0"},       {23, "2700."}, {24, "0.0000"}};
-    fill(c, 15, 18, "1.0000");
-    fill(c, 20, 22, "0.0000");
+    c = {{w::at, "27.0000"},         {w::zt, "13"},         {w::thickness0, "100.0000"},
+         {w::thickness1, "10.0000"}, {w::thickness2, "0.0000"}, {w::mode_u, "0"},
+         {w::density, "2700."},      {w::fchstr, "0.0000"}};
+    fill(c, w::fklwi, w::fwico, "1.0000");
+    fill(c, w::thick_u0, w::thick_u2, "0.0000");
   }
   {
+    namespace f = cols::fragment;
     cells& c = m["fragment"];
-    fill(c, 13, 49, "0.0000", 2);  // A of the 19 fragments
+    fill(c, f::a(1), f::a(f::pairs), "0.0000", 2);  // A of the 19 fragments
   }
   {
+    namespace b = cols::br_slit;
     cells& c = m["br-slit"];
-    c = {{10, "0.0000"}, {11, "0"}};
-    fill(c, 12, 21, "0.0000");
+    c = {{b::a, "0.0000"}, {b::z, "0"}};
+    fill(c, b::energy, b::b_max, "0.0000");
   }
-  m["stop"] = {{10, "0.0000"}, {11, "0"}};
-  fill(m["rand"], 10, 16, "0.0000");
-  fill(m["shift"], 10, 15, "0.0000");
+  m["stop"] = {{cols::stop::a, "0.0000"}, {cols::stop::z, "0"}};
+  fill(m["rand"], cols::rand::sigma_x, cols::rand::sigma_tof, "0.0000");
+  fill(m["shift"], cols::shift::dx, cols::shift::dtof, "0.0000");
   {
+    namespace t = cols::matter;
     cells& c = m["matter"];
-    c = {{10, "12.0000"}, {11, "6"},      {12, "100.0000"}, {13, "0"},        {19, "1.0000"},
-         {20, "1.0000"},  {21, "0"},      {22, "0.0000"},   {23, "0.0000"},   {24, "0.00000"},
-         {25, "2265.0000"}, {26, "0.0000"}};
-    fill(c, 14, 18, "0.0000");
+    c = {{t::am, "12.0000"},     {t::zm, "6"},           {t::thickness, "100.0000"},
+         {t::mode_g, "0"},       {t::fklwi, "1.0000"},   {t::fenstr, "1.0000"},
+         {t::mode_u, "0"},       {t::thick_u0, "0.0000"}, {t::thick_u1, "0.0000"},
+         {t::thick_u2, "0.00000"}, {t::density, "2265.0000"}, {t::fchstr, "0.0000"}};
+    fill(c, t::g1, t::angle, "0.0000");
   }
   {
+    // The 38 values and the last cell of the row.
     cells& c = m["charge-states"];
-    fill(c, 11, 49, "0.0000");
+    fill(c, cols::charge_states::value(0), kColumns - 1, "0.0000");
   }
-  m["hbook1"] = {{10, "1"}, {11, "100"}, {12, "-10.000"}, {13, "10.0000"}, {14, " "}};
-  m["hbook2"] = {{10, "1"},        {11, "100"}, {12, "-10.0000"}, {13, "10.0000"}, {14, "2"},
-                 {15, "100"},      {16, "-10.0000"}, {17, "10.0000"}, {18, " "}};
-  m["velto"] = {{10, "1"}, {11, "0"}};
-  m["epax"] = {{10, "0"}, {11, "1.0000"}, {12, "1.5000"}, {13, "2.0000"}};
-  m["read"] = {{10, "6"}, {11, "1"}};
-  fill(m["call"], 10, 24, "0.0000");
-  m["loop"] = {{10, "1"}};
   {
-    cells decay = {{10, "100.000"}, {11, "8.0000"}, {12, "5"},      {13, "3"},
-                   {14, "0.0000"},  {15, "0.0000"}, {16, "0"}};
+    namespace h = cols::hbook1;
+    m["hbook1"] = {{h::id, "1"}, {h::bins, "100"}, {h::x_min, "-10.000"}, {h::x_max, "10.0000"},
+                   {h::title, " "}};
+  }
+  {
+    namespace h = cols::hbook2;
+    m["hbook2"] = {{h::x_id, "1"},         {h::x_bins, "100"}, {h::x_min, "-10.0000"},
+                   {h::x_max, "10.0000"},  {h::y_id, "2"},     {h::y_bins, "100"},
+                   {h::y_min, "-10.0000"}, {h::y_max, "10.0000"}, {h::title, " "}};
+  }
+  m["velto"] = {{cols::velto::version, "1"}, {cols::velto::splines, "0"}};
+  {
+    namespace e = cols::epax;
+    m["epax"] = {{e::version, "0"}, {e::normalization, "1.0000"}, {e::u_heavy, "1.5000"},
+                 {e::u_light, "2.0000"}};
+  }
+  m["read"] = {{cols::read::beams, "6"}, {cols::read::format, "1"}};
+  fill(m["call"], cols::call::param(0), cols::call::param(cols::call::params - 1), "0.0000");
+  m["loop"] = {{cols::loop::count, "1"}};
+  {
+    namespace d = cols::decay;
+    cells decay = {{d::length, "100.000"}, {d::a, "8.0000"},         {d::z, "5"},
+                   {d::mode, "3"},         {d::half_life, "0.0000"}, {d::q, "0.0000"},
+                   {d::turn, "0"}};
     m["in-flight-decay"] = decay;
     cells& c = m["decay-in-magnet"];
     c = decay;
-    c.insert(c.end(), {{17, "1"}, {18, "12.000"}, {19, "6"}, {20, "400.000"}, {21, "360.000"},
-                       {22, "0.000"}});
+    c.insert(c.end(), {{d::magnet_type, "1"}, {d::a_ref, "12.000"}, {d::z_ref, "6"},
+                       {d::e_ref, "400.000"}, {d::param1, "360.000"}, {d::param2, "0.000"}});
   }
-  m["randomize"] = {{10, "100"}};
-  m["cooler"] = {{10, "1"}, {11, "300"}, {12, "0.001"}};
-  m["equilibrium_charge_states"] = {{10, "1"}, {11, "0"}, {12, "0"}};
+  m["randomize"] = {{cols::randomize::seed, "100"}};
+  m["cooler"] = {{cols::cooler::mode, "1"}, {cols::cooler::energy, "300"},
+                 {cols::cooler::sigma, "0.001"}};
+  {
+    namespace e = cols::equilibrium_charge_states;
+    m["equilibrium_charge_states"] = {{e::mode, "1"}, {e::param1, "0"}, {e::param2, "0"}};
+  }
   return m;
 }
 

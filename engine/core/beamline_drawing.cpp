@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editors/core/cell_format.h"
+#include "editors/core/element_columns.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ const glyph* find_glyph(const std::string& key) {
   return nullptr;
 }
 
-// Section of a matrix row: its p01 cell when that holds 0..29; -1 otherwise
+// Section of a matrix row: its section cell when that holds 0..29; -1 otherwise
 // (text that is no number names no section, as in the row colouring).
 int matrix_section(const row_table& t, int row) {
-  const char* s = t.text(row, COL_P01);
+  const char* s = t.text(row, cols::matrix::section);
   if (!s) return -1;
   char* end = nullptr;
   const long k = std::strtol(s, &end, 10);

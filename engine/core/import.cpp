@@ -9,6 +9,7 @@
 #include "ground/text/number_text.h"
 #include "ground/document/settings.h"
 #include "ground/text/tokenize.h"
+#include "editors/core/element_columns.h"
 
 namespace {
 
@@ -146,8 +147,9 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
                     const std::string (&coefficients)[3]) {
   const double density = decimal_value(row[l.density]->c_str());
   if (l.kind == line_kind::thickness_b) {
+    namespace w = cols::wedge;
     if (v.empty()) {
-      for (int c = 12; c <= 14; ++c) row[c] = "0";
+      for (int c = w::thickness0; c <= w::thickness2; ++c) row[c] = "0";
       return true;
     }
     const double m = mode_of(v[0]);
@@ -157,16 +159,19 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
     }
     for (int k = 0; k < 3; ++k) {
       if (m == 3 || m == 4)
-        row[12 + k] = real_text(decimal_value(coefficients[k].c_str()) * density);
+        row[w::thickness0 + k] = real_text(decimal_value(coefficients[k].c_str()) * density);
       else if (m == 5 || m == 6)
-        row[12 + k] = coefficients[k];
+        row[w::thickness0 + k] = coefficients[k];
       else
-        row[12 + k] = "0";
+        row[w::thickness0 + k] = "0";
     }
     return true;
   }
+  // target, reaction-target and matter keep their thickness in one cell.
+  constexpr int thickness = cols::target::thickness;
+  static_assert(thickness == cols::reaction_target::thickness && thickness == cols::matter::thickness);
   if (v.size() < 2) {
-    row[12] = "0";
+    row[thickness] = "0";
     return true;
   }
   const double m = mode_of(v[0]);
@@ -176,11 +181,11 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
     return false;
   }
   if (rule_a ? (m == 3 || m == 4) : m == 2)
-    row[12] = real_text(decimal_value(v[1].c_str()) * density);
+    row[thickness] = real_text(decimal_value(v[1].c_str()) * density);
   else if (rule_a ? (m == 5 || m == 6) : m == 3)
-    row[12] = clip(v[1]);
+    row[thickness] = clip(v[1]);
   else
-    row[12] = "0";
+    row[thickness] = "0";
   return true;
 }
 
@@ -202,7 +207,7 @@ outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const bl
       if (l.kind == line_kind::whole_line) {
         std::string text;
         if (!st.value_text(l.limit, text)) return outcome::no_row;
-        row[COL_RES3] = clip(text);
+        row[cols::call::option] = clip(text);
         continue;
       }
       if (!st.value_line(l.limit, v)) return outcome::no_row;
@@ -240,10 +245,11 @@ namespace layouts {
 
 const block_layout name_only{};
 const block_layout empty_name{.name = false};
-const block_layout beam{.lines = {values({cells(1, 1, 10)}), values({cells(1, 5, 11)}),
-                                  values({cells(1, 1, 16)}), values({cells(1, 5, 17)}),
-                                  values({cells(1, 1, 22)}), values({cells(1, 5, 23)}),
-                                  values({cells(1, 1, 28)}), values({cells(1, 5, 29)})}};
+namespace bm = cols::beam;
+const block_layout beam{.lines = {values({cells(1, 1, bm::particles)}), values({cells(1, 5, bm::energy)}),
+                                  values({cells(1, 1, bm::xa_mode)}), values({cells(1, 5, bm::x_max)}),
+                                  values({cells(1, 1, bm::yb_mode)}), values({cells(1, 5, bm::y_max)}),
+                                  values({cells(1, 1, bm::et_mode)}), values({cells(1, 5, bm::e_max)})}};
 const block_layout drift{.name = false,
                          .keyword_form = 2,
                          .keyword_form_nonzero = true,
@@ -251,56 +257,76 @@ const block_layout drift{.name = false,
                          .lines = {values({cells(1, 1, COL_LENGTH)})}};
 const block_layout coll{.name = false,
                         .keyword_form = 2,
-                        .keyword_spans = {cells(1, 6, 10)},
-                        .lines = {values({cells(1, 6, 10)})}};
+                        .keyword_spans = {cells(1, 6, cols::coll::mode)},
+                        .lines = {values({cells(1, 6, cols::coll::mode)})}};
 const block_layout slit{.name = false,
                         .keyword_form = 2,
-                        .keyword_spans = {cells(1, 4, 10)},
-                        .lines = {values({cells(1, 4, 10)})}};
-const block_layout shift{.lines = {values({cells(1, 6, 10, " ")})}};
-const block_layout stop{.lines = {values({cells(1, 2, 10)})}};
-const block_layout rand{.lines = {values({cells(1, 7, 10)})}};
+                        .keyword_spans = {cells(1, 4, cols::slit::x_min)},
+                        .lines = {values({cells(1, 4, cols::slit::x_min)})}};
+const block_layout shift{.lines = {values({cells(1, 6, cols::shift::dx, " ")})}};
+const block_layout stop{.lines = {values({cells(1, 2, cols::stop::a)})}};
+const block_layout rand{.lines = {values({cells(1, 7, cols::rand::sigma_x)})}};
+namespace bs = cols::br_slit;
 const block_layout br_slit{
-    .lines = {values({cells(1, 4, 10)}), values({cells(1, 4, 14)}), values({cells(1, 4, 18)})}};
+    .lines = {values({cells(1, 4, bs::a)}), values({cells(1, 4, bs::x0)}), values({cells(1, 4, bs::a0)})}};
+namespace mx = cols::matrix;
 const block_layout matrix{.name = false,
-                          .presets = {{10, "-1"}},
+                          .presets = {{mx::section, "-1"}},
                           .keyword_form = 7,
-                          .keyword_spans = {span{1, 1, COL_RES1, " ", true}, cells(2, 5, 11)},
-                          .lines = {values({span{1, 1, COL_RES1, " ", true}}),
-                                    values({cells(1, 3, 13)}), values({cells(1, 2, 11)})}};
-const block_layout matrixfile{.lines = {values({cells(1, 1, COL_RES1, " ")})}};
-const block_layout read{.lines = {values({cells(1, 1, 10)}), values({cells(1, 1, COL_RES1, " ")}),
-                                  values({cells(1, 4, 11)})}};
+                          .keyword_spans = {span{1, 1, mx::file, " ", true}, cells(2, 5, mx::order1)},
+                          .lines = {values({span{1, 1, mx::file, " ", true}}),
+                                    values({cells(1, 3, mx::a)}), values({cells(1, 2, mx::order1)})}};
+const block_layout matrixfile{.lines = {values({cells(1, 1, cols::matrixfile::directory, " ")})}};
+namespace rd = cols::read;
+const block_layout read{.lines = {values({cells(1, 1, rd::beams)}), values({cells(1, 1, rd::file, " ")}),
+                                  values({cells(1, 4, rd::format)})}};
+namespace dg = cols::drift_in_gas;
 const block_layout drift_in_gas{
-    .lines = {values({cells(1, 1, COL_LENGTH), cells(2, 3, 10)}), values({cells(1, 3, 13)})}};
+    .lines = {values({cells(1, 1, COL_LENGTH), cells(2, 3, dg::a)}), values({cells(1, 3, dg::fkiwi)})}};
+namespace tg = cols::target;
 const block_layout target{
-    .lines = {values({cells(1, 2, 10), cells(3, 1, 22), cells(4, 1, 13), cells(5, 4, 23)}),
-              values({cells(1, 2, 14)}), thickness(line_kind::thickness_a, 22),
-              values({cells(1, 6, 16)})}};
+    .lines = {values({cells(1, 2, tg::at), cells(3, 1, tg::density), cells(4, 1, tg::distribution),
+                      cells(5, 4, tg::e1)}),
+              values({cells(1, 2, tg::af)}), thickness(line_kind::thickness_a, tg::density),
+              values({cells(1, 6, tg::fklwi)})}};
+namespace rg = cols::reaction_target;
 const block_layout reaction_target{
-    .lines = {values({cells(1, 2, 10), cells(3, 1, 23), cells(4, 1, 13), cells(5, 4, 24)}),
-              values({cells(1, 3, 14)}), thickness(line_kind::thickness_a, 23),
-              values({cells(1, 6, 17)})}};
+    .lines = {values({cells(1, 2, rg::at), cells(3, 1, rg::density), cells(4, 1, rg::distribution),
+                      cells(5, 4, rg::e1)}),
+              values({cells(1, 3, rg::af)}), thickness(line_kind::thickness_a, rg::density),
+              values({cells(1, 6, rg::fklwi)})}};
+namespace wg = cols::wedge;
 const block_layout wedge{
-    .lines = {values({cells(1, 2, 10), cells(3, 1, 23)}), line_spec{line_kind::coefficients},
-              thickness(line_kind::thickness_b, 23),
-              values({cells(1, 4, 15), cells(5, 1, 24, "0.0000")}), values({cells(1, 4, 19)})}};
+    .lines = {values({cells(1, 2, wg::at), cells(3, 1, wg::density)}), line_spec{line_kind::coefficients},
+              thickness(line_kind::thickness_b, wg::density),
+              values({cells(1, 4, wg::fklwi), cells(5, 1, wg::fchstr, "0.0000")}),
+              values({cells(1, 4, wg::mode_u)})}};
+namespace mt = cols::matter;
 const block_layout matter{
-    .lines = {values({cells(1, 2, 10), cells(3, 1, 25)}), thickness(line_kind::thickness_c, 25),
-              values({cells(1, 3, 13)}), values({cells(1, 3, 16)}),
-              values({cells(1, 2, 19), cells(4, 1, 26, "0.0000")}), values({cells(1, 4, 21)})}};
-const block_layout fragment_head{.lines = {values({cells(1, 2, 10)})}};
-const block_layout table_head{.lines = {values({cells(1, 1, 10)})}};
-const block_layout charge_states_head{.lines = {values({cells(1, 1, 10)})}};
-const block_layout primary_beam{.lines = {values({cells(1, 1, 10, " ")})}};
-const block_layout loop{.name = false, .keyword_spans = {cells(1, 1, 10, " ")}};
+    .lines = {values({cells(1, 2, mt::am), cells(3, 1, mt::density)}),
+              thickness(line_kind::thickness_c, mt::density), values({cells(1, 3, mt::mode_g)}),
+              values({cells(1, 3, mt::dx)}),
+              values({cells(1, 2, mt::fklwi), cells(4, 1, mt::fchstr, "0.0000")}),
+              values({cells(1, 4, mt::mode_u)})}};
+const block_layout fragment_head{.lines = {values({cells(1, 2, cols::fragment::mode)})}};
+const block_layout table_head{.lines = {values({cells(1, 1, cols::table::count)})}};
+const block_layout charge_states_head{.lines = {values({cells(1, 1, cols::charge_states::count)})}};
+const block_layout primary_beam{.lines = {values({cells(1, 1, cols::primary_beam::option, " ")})}};
+const block_layout loop{.name = false, .keyword_spans = {cells(1, 1, cols::loop::count, " ")}};
+namespace ca = cols::call;
 const block_layout call{.name = false,
-                        .keyword_spans = {cells(1, 2, COL_RES1, " ")},
-                        .lines = {values({cells(1, 15, 10)}), line_spec{line_kind::whole_line}}};
-const block_layout in_flight_decay{.lines = {values({cells(1, 7, 10, " ")})}, .length_from = 10};
+                        .keyword_spans = {cells(1, 2, ca::library, " ")},
+                        .lines = {values({cells(1, ca::params, ca::param(0))}),
+                                  line_spec{line_kind::whole_line}}};
+namespace dc = cols::decay;
+const block_layout in_flight_decay{.lines = {values({cells(1, 7, dc::length, " ")})},
+                                   .length_from = dc::length};
 const block_layout decay_in_magnet{
-    .lines = {values({cells(1, 7, 10, " ")}), values({cells(1, 6, 17, " ")})}, .length_from = 10};
-const block_layout three_values{.lines = {values({cells(1, 3, 10, " ")})}};
+    .lines = {values({cells(1, 7, dc::length, " ")}), values({cells(1, 6, dc::magnet_type, " ")})},
+    .length_from = dc::length};
+// cooler and equilibrium_charge_states: mode and two values.
+static_assert(cols::cooler::mode == cols::equilibrium_charge_states::mode);
+const block_layout three_values{.lines = {values({cells(1, 3, cols::cooler::mode, " ")})}};
 
 }  // namespace layouts
 
@@ -316,7 +342,7 @@ outcome read_matrixfile(reader_state& st, const tokens& kw, row_cells& row, cons
   if (const outcome o = read_layout(st, kw, row, *b); o != outcome::add) return o;
   // A directory line without a word names no directory: a blank prefix would
   // only make every transfer-matrix file name unfindable.
-  const std::string& dir = *row[COL_RES1];
+  const std::string& dir = *row[cols::matrixfile::directory];
   if (dir.find_first_not_of(" \t\v\f") != std::string::npos) st.out.matrix_dirname = dir;
   return outcome::add;
 }
@@ -324,7 +350,8 @@ outcome read_matrixfile(reader_state& st, const tokens& kw, row_cells& row, cons
 // The pair lines of fragment and table rows: n pairs from column `first` on,
 // at most 19 kept, the rest read and dropped.
 outcome read_pairs(reader_state& st, row_cells& row, int n, int first, const char* warning) {
-  constexpr int kPairs = 19;
+  constexpr int kPairs = cols::fragment::pairs;
+  static_assert(kPairs == cols::table::entries);
   if (n > kPairs) st.log(warning);
   tokens v;
   for (int k = 0; k < n; ++k) {
@@ -337,14 +364,15 @@ outcome read_pairs(reader_state& st, row_cells& row, int n, int first, const cha
 outcome read_fragment(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   if (const outcome o = read_layout(st, kw, row, layouts::fragment_head); o != outcome::add)
     return o;
-  if (leading_integer(*row[10]) != 2) return outcome::add;
-  return read_pairs(st, row, leading_integer(*row[11]), 12,
+  namespace f = cols::fragment;
+  if (leading_integer(*row[f::mode]) != 2) return outcome::add;
+  return read_pairs(st, row, leading_integer(*row[f::count]), f::z(1),
                     "warning: imported fragments are less than 20\n");
 }
 
 outcome read_table(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   if (const outcome o = read_layout(st, kw, row, layouts::table_head); o != outcome::add) return o;
-  return read_pairs(st, row, leading_integer(*row[10]), 11,
+  return read_pairs(st, row, leading_integer(*row[cols::table::count]), cols::table::ev(1),
                     "RIRERAV can be used less than 19 table entries\n");
 }
 
@@ -352,14 +380,15 @@ outcome read_charge_states(reader_state& st, const tokens& kw, row_cells& row,
                            const block_layout*) {
   if (const outcome o = read_layout(st, kw, row, layouts::charge_states_head); o != outcome::add)
     return o;
-  int n = leading_integer(*row[10]);
+  int n = leading_integer(*row[cols::charge_states::count]);
   if (n > 40) {
     st.log("RIRERAV can be calculated less than 40 chargestates\n");
     n = 40;
   }
   tokens v;
   if (!st.value_line(kImportLongValueLimit, v)) return outcome::no_row;
-  for (int i = 0; i < n - 2 && i < static_cast<int>(v.size()); ++i) row[11 + i] = clip(v[i]);
+  for (int i = 0; i < n - 2 && i < static_cast<int>(v.size()); ++i)
+    row[cols::charge_states::value(i)] = clip(v[i]);
   return outcome::add;
 }
 
@@ -371,24 +400,25 @@ outcome read_hbook(reader_state& st, const tokens& kw, row_cells& row, const blo
   if (leading_integer(kw[1]) == 2) {
     row[COL_KEYWORD] = "hbook2";
     row[COL_NAME] = "";
-    apply_spans(row, {cells(2, 8, 10)}, tail);
+    apply_spans(row, {cells(2, 8, cols::hbook2::x_id)}, tail);
   } else {
     row[COL_KEYWORD] = "hbook1";
-    apply_spans(row, {cells(2, 4, 10)}, tail);
+    apply_spans(row, {cells(2, 4, cols::hbook1::id)}, tail);
   }
   return outcome::add;
 }
 
 outcome read_epax(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   read_layout(st, kw, row, layouts::empty_name);
-  row[10] = "-1";
+  row[cols::epax::version] = "-1";
   for (std::size_t k = 0; k < 3; ++k) {
     double& remembered = st.epax_parameters[k];
+    const int column = cols::epax::normalization + static_cast<int>(k);
     if (k + 1 < kw.size()) {
       remembered = decimal_value(kw[k + 1].c_str());
-      row[11 + k] = k == 0 ? real_text(remembered) : clip(kw[k + 1]);
+      row[column] = k == 0 ? real_text(remembered) : clip(kw[k + 1]);
     } else {
-      row[11 + k] = real_text(remembered);
+      row[column] = real_text(remembered);
     }
   }
   return outcome::add;
@@ -396,29 +426,29 @@ outcome read_epax(reader_state& st, const tokens& kw, row_cells& row, const bloc
 
 outcome read_cross_section(reader_state& st, const tokens& kw, row_cells& row,
                            const block_layout*) {
-  constexpr int kPerRow = 12;
+  namespace xs = cols::cross_section;
   read_layout(st, kw, row, layouts::empty_name);
-  row[10] = "0";
+  row[xs::mode] = "0";
   const int n = kw.size() >= 2 ? leading_integer(kw[1]) : 0;
   if (kw.size() >= 3 && n == 0) {
-    row[10] = "1";
-    row[COL_RES1] = clip(kw[2]);
+    row[xs::mode] = "1";
+    row[xs::file] = clip(kw[2]);
   }
   if (kw.size() < 2 || n <= 0) return outcome::add;
-  row[10] = "2";
+  row[xs::mode] = "2";
   // Later rows of a long list repeat columns 0 to 10; their other cells start
   // blank, so that no triple of an earlier row shows through.
   const row_cells first = row;
   tokens v;
   for (int left = n; left > 0;) {
-    const int count = std::min(left, kPerRow);
+    const int count = std::min(left, xs::triples);
     row_cells r = first;
-    r[11] = std::to_string(count);
-    for (int k = 0; k < count; ++k) {
+    r[xs::count] = std::to_string(count);
+    for (int k = 1; k <= count; ++k) {
       if (!st.value_line(kImportLongValueLimit, v)) return outcome::no_row;
-      if (v.size() >= 1) r[12 + 3 * k] = std::to_string(leading_integer(v[0]));
-      if (v.size() >= 2) r[13 + 3 * k] = std::to_string(leading_integer(v[1]));
-      if (v.size() >= 3) r[14 + 3 * k] = real_text(decimal_value(v[2].c_str()));
+      if (v.size() >= 1) r[xs::z(k)] = std::to_string(leading_integer(v[0]));
+      if (v.size() >= 2) r[xs::a(k)] = std::to_string(leading_integer(v[1]));
+      if (v.size() >= 3) r[xs::sigma(k)] = real_text(decimal_value(v[2].c_str()));
     }
     st.add(r);
     left -= count;
@@ -432,26 +462,30 @@ outcome read_random(reader_state&, const tokens&, row_cells&, const block_layout
 
 outcome read_velto(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   read_layout(st, kw, row, layouts::empty_name);
-  row[10] = "1";
+  row[cols::velto::version] = "1";
   const std::string k = clip(tolowers(kw[0].c_str()));
   if (k == "velto_splines_gziped")
     st.velto_spline = 1;
   else if (k == "velto_splines_ascii")
     st.velto_spline = 0;
-  row[11] = st.velto_spline == 1 ? "1" : "0";
+  row[cols::velto::splines] = st.velto_spline == 1 ? "1" : "0";
   return outcome::add;
 }
 
 void option_zeros(reader_state& st, const tokens& kw, row_cells& row) {
   read_layout(st, kw, row, layouts::empty_name);
-  for (int c = 10; c <= 16; ++c) row[c] = "0";
+  for (int c = cols::option::pmatrix; c <= cols::option::order; ++c) row[c] = "0";
 }
 
 outcome read_option_switch(reader_state& st, const tokens& kw, row_cells& row,
                            const block_layout*) {
   option_zeros(st, kw, row);
   const std::string k = clip(tolowers(kw[0].c_str()));
-  const int column = k == "debug" ? 14 : k == "command_list" ? 15 : k == "print_coll" ? 11 : 10;
+  namespace o = cols::option;
+  const int column = k == "debug"          ? o::debug
+                     : k == "command_list" ? o::clist
+                     : k == "print_coll"   ? o::pcoll
+                                           : o::pmatrix;
   row[column] = "1";
   return outcome::add;
 }
@@ -461,7 +495,7 @@ void list_mode(reader_state& st, const std::string& token, row_cells& row) {
   struct mode {
     const char* word;
     std::size_t letters;
-    const char* code;     // nullptr: c12 unchanged
+    const char* code;     // nullptr: the list-mode cell unchanged
     const char* message;  // nullptr: none
   };
   static const mode modes[] = {
@@ -479,7 +513,7 @@ void list_mode(reader_state& st, const std::string& token, row_cells& row) {
   const char* w = tolowers(token.c_str());
   for (const mode& m : modes) {
     if (std::strncmp(w, m.word, m.letters) != 0) continue;
-    if (m.code) row[12] = m.code;
+    if (m.code) row[cols::option::listmode] = m.code;
     if (m.message) st.log(m.message);
     return;
   }
@@ -491,10 +525,12 @@ outcome read_option_words(reader_state& st, const tokens& kw, row_cells& row, co
     int column;
     const char* value;
   };
+  namespace o = cols::option;
   static const word words[] = {
-      {"debug", 14, "1"},    {"nodebug", 14, "-1"}, {"clist", 15, "1"},   {"noclist", 15, "-1"},
-      {"pcoll", 11, "1"},    {"nopcoll", 11, "-1"}, {"pmatrix", 10, "1"}, {"nopmatrix", 10, "-1"},
-      {"transfer", 16, "1"}, {"electric", 13, "1"},
+      {"debug", o::debug, "1"},       {"nodebug", o::debug, "-1"},     {"clist", o::clist, "1"},
+      {"noclist", o::clist, "-1"},    {"pcoll", o::pcoll, "1"},        {"nopcoll", o::pcoll, "-1"},
+      {"pmatrix", o::pmatrix, "1"},   {"nopmatrix", o::pmatrix, "-1"}, {"transfer", o::order, "1"},
+      {"electric", o::electric, "1"},
   };
   option_zeros(st, kw, row);
   for (std::size_t i = 1; i < kw.size(); ++i) {
@@ -508,7 +544,7 @@ outcome read_option_words(reader_state& st, const tokens& kw, row_cells& row, co
       // A "list..." word at the end of the line has no mode word to read.
       if (i + 1 < kw.size()) list_mode(st, kw[++i], row);
     } else if (w == "nolistmode") {
-      row[12] = "-1";
+      row[o::listmode] = "-1";
     } else {
       st.log("\n****** option:" + kw[i] + " is not defined! *******\n");
     }
@@ -596,7 +632,8 @@ row_cells comment_row(const std::string& name, const std::vector<std::string>& l
   r[COL_NAME] = name;
   r[COL_LENGTH] = "0";
   r[COL_ENABLE] = "no";
-  for (int k = 0; k < 10; ++k) r[10 + k] = k < static_cast<int>(lines.size()) ? lines[k] : "";
+  for (int k = 0; k < cols::comment::lines; ++k)
+    r[cols::comment::line(k)] = k < static_cast<int>(lines.size()) ? lines[k] : "";
   return r;
 }
 

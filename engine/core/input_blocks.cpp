@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ground/text/text_file.h"
+#include "editors/core/element_columns.h"
 #include "engine/core/list_files.h"
 #include "nucdata/sirema.h"
 
@@ -82,20 +83,22 @@ bool beam_phase_space(block_context& c) {
     c.out += "0\n" + zeros + "0\n" + zeros;
     return true;
   }
-  write_line(c, "%d\n", {16});
-  write_line(c, reals(5), column_range(17, 5));
-  write_line(c, "%d\n", {22});
-  write_line(c, reals(5), column_range(23, 5));
+  namespace b = cols::beam;
+  write_line(c, "%d\n", {b::xa_mode});
+  write_line(c, reals(5), column_range(b::x_max, 5));
+  write_line(c, "%d\n", {b::yb_mode});
+  write_line(c, reals(5), column_range(b::y_max, 5));
   return true;
 }
 
 bool matrix_length(block_context& c) {
   double length = 0.0;
-  if (sirema(p_matrix, c.text(4), length, matrix_dirname, 1) == SIREMA_OK) {
+  const std::string file = c.text(cols::matrix::file);
+  if (sirema(p_matrix, file, length, matrix_dirname, 1) == SIREMA_OK) {
     c.t.set_text(c.row, COL_LENGTH, format_length(length));
-  } else if (const char* kind = special_file_kind(matrix_dirname + c.text(4))) {
+  } else if (const char* kind = special_file_kind(matrix_dirname + file)) {
     // The reader names only the file it could not find; say why it was not read.
-    c.st.notes.push_back("file:" + matrix_dirname + c.text(4) + ": " +
+    c.st.notes.push_back("file:" + matrix_dirname + file + ": " +
                          file_status{0, kind}.reason() + "\n");
   }
   p_matrix.reset();
@@ -103,13 +106,14 @@ bool matrix_length(block_context& c) {
 }
 
 bool matrix_particle(block_context& c) {
-  const int s = c.integer(10);
+  namespace mx = cols::matrix;
+  const int s = c.integer(mx::section);
   if (s < -1 || s >= kSections) {
     c.st.error = "error in Brho selection\n";
     return false;
   }
   if (s == -1) {
-    write_line(c, reals(3), {13, 14, 15});
+    write_line(c, reals(3), {mx::a, mx::z, mx::energy});
     return true;
   }
   const section_data sec = c.st.sections ? (*c.st.sections)[static_cast<std::size_t>(s)] : section_data{};
@@ -123,12 +127,12 @@ bool matrix_order(block_context& c) {
   if (o >= 1 && o <= 5)
     c.out += std::to_string(o) + " " + std::to_string(o) + " \n";
   else
-    write_line(c, "%d %d \n", {11, 12});
+    write_line(c, "%d %d \n", {cols::matrix::order1, cols::matrix::order2});
   return true;
 }
 
 bool matrixfile_directory(block_context& c) {
-  const std::string w = first_word(c.text(4));
+  const std::string w = first_word(c.text(cols::matrixfile::directory));
   if (!w.empty()) matrix_dirname = w;
   return true;
 }
@@ -139,48 +143,57 @@ bool zero_length(block_context& c) {
 }
 
 bool target_density(block_context& c) {
-  if (c.real(22) < 0.00001)
-    write_line(c, "%#.8g %d 100 %d %#.8g %#.8g %#.8g %#.8g\n", {10, 11, 13, 23, 24, 25, 26});
+  namespace t = cols::target;
+  if (c.real(t::density) < 0.00001)
+    write_line(c, "%#.8g %d 100 %d %#.8g %#.8g %#.8g %#.8g\n",
+               {t::at, t::zt, t::distribution, t::e1, t::e2, t::th_min, t::th_max});
   else
-    write_line(c, "%#.8g %d %#.8g %d %#.8g %#.8g %#.8g %#.8g\n", {10, 11, 22, 13, 23, 24, 25, 26});
+    write_line(c, "%#.8g %d %#.8g %d %#.8g %#.8g %#.8g %#.8g\n",
+               {t::at, t::zt, t::density, t::distribution, t::e1, t::e2, t::th_min, t::th_max});
   return true;
 }
 
 bool reaction_target_density(block_context& c) {
-  const bool below = c.real(23) < 0.001;
+  namespace t = cols::reaction_target;
+  const bool below = c.real(t::density) < 0.001;
+  const std::vector<int> without_density = {t::at, t::zt, t::distribution, t::e1,
+                                            t::e2, t::th_min, t::th_max};
+  const std::vector<int> with_density = {t::at, t::zt, t::density, t::distribution,
+                                         t::e1, t::e2, t::th_min,  t::th_max};
   if (c.st.tuning) {
     if (below)
-      write_line(c, "%#.8g %#.8g 100 %#.8g %#.8g %#.8g  %#.8g  %#.8g\n", {10, 11, 13, 24, 25, 26, 27});
+      write_line(c, "%#.8g %#.8g 100 %#.8g %#.8g %#.8g  %#.8g  %#.8g\n", without_density);
     else
-      write_line(c, "%#.8g %#.8g %#.8g %#.8g %#.8g %#.8g  %#.8g  %#.8g\n",
-                 {10, 11, 23, 13, 24, 25, 26, 27});
+      write_line(c, "%#.8g %#.8g %#.8g %#.8g %#.8g %#.8g  %#.8g  %#.8g\n", with_density);
   } else if (below) {
-    write_line(c, "%#.8g %#.8g 100 %#.8g %#.8g %#.8g %#.8g %#.8g\n", {10, 11, 13, 24, 25, 26, 27});
+    write_line(c, "%#.8g %#.8g 100 %#.8g %#.8g %#.8g %#.8g %#.8g\n", without_density);
   } else {
-    write_line(c, reals(8), {10, 11, 23, 13, 24, 25, 26, 27});
+    write_line(c, reals(8), with_density);
   }
   return true;
 }
 
 bool wedge_density(block_context& c) {
-  if (c.real(23) < 0.001)
-    write_line(c, "%#.8g %#.8g 100\n", {10, 11});
+  namespace w = cols::wedge;
+  if (c.real(w::density) < 0.001)
+    write_line(c, "%#.8g %#.8g 100\n", {w::at, w::zt});
   else
-    write_line(c, reals(3), {10, 11, 23});
+    write_line(c, reals(3), {w::at, w::zt, w::density});
   return true;
 }
 
 bool matter_density(block_context& c) {
-  if (c.real(25) < 0.001)
-    write_line(c, "%#.8g %#.8g 1\n", {10, 11});
+  namespace m = cols::matter;
+  if (c.real(m::density) < 0.001)
+    write_line(c, "%#.8g %#.8g 1\n", {m::am, m::zm});
   else
-    write_line(c, reals(3), {10, 11, 25});
+    write_line(c, reals(3), {m::am, m::zm, m::density});
   return true;
 }
 
 bool matter_length(block_context& c) {
-  const double d = c.real(25);
-  c.t.set_text(c.row, COL_LENGTH, d > 0.001 ? format_length(c.real(12) / d) : "0");
+  const double d = c.real(cols::matter::density);
+  c.t.set_text(c.row, COL_LENGTH, d > 0.001 ? format_length(c.real(cols::matter::thickness) / d) : "0");
   return true;
 }
 
@@ -205,14 +218,15 @@ FILE* open_list_file(block_context& c, const std::string& name, bool& refused) {
 }
 
 bool fragment_list_lines(block_context& c) {
-  if (c.integer(10) == 1) return true;
-  const int n = c.integer(11);
-  const std::string name = first_word(c.text(4));
+  namespace f = cols::fragment;
+  if (c.integer(f::mode) == 1) return true;
+  const int n = c.integer(f::count);
+  const std::string name = first_word(c.text(f::file));
   bool refused = false;
   FILE* fp = open_list_file(c, name, refused);
   if (refused) return false;
   if (!fp) {
-    row_pairs(c, 12, n);
+    row_pairs(c, f::z(1), n);
     return true;
   }
   const fragment_list list = read_fragment_list(fp, n);
@@ -226,70 +240,71 @@ bool fragment_list_lines(block_context& c) {
 }
 
 bool table_pairs(block_context& c) {
-  row_pairs(c, 11, c.integer(10));
+  row_pairs(c, cols::table::ev(1), c.integer(cols::table::count));
   return true;
 }
 
 bool charge_state_values(block_context& c) {
-  const std::string name = first_word(c.text(4));
+  namespace cs = cols::charge_states;
+  const std::string name = first_word(c.text(cs::file));
   bool refused = false;
-  FILE* fp = c.integer(5) > 0 ? open_list_file(c, name, refused) : nullptr;
+  FILE* fp = c.integer(cs::line) > 0 ? open_list_file(c, name, refused) : nullptr;
   if (refused) return false;
   if (!fp) {
-    write_line(c, reals(38), column_range(11, 38));
+    write_line(c, reals(cs::values), column_range(cs::value(0), cs::values));
     return true;
   }
-  if (auto line = read_charge_state_line(fp, c.integer(5))) c.out += *line;
+  if (auto line = read_charge_state_line(fp, c.integer(cs::line))) c.out += *line;
   std::fclose(fp);
   return true;
 }
 
-// The row holds 12 triples (columns 12 to 47).
-constexpr int kCrossSectionTriples = 12;
-
 bool cross_section_lines(block_context& c) {
-  switch (c.integer(10)) {
+  namespace xs = cols::cross_section;
+  switch (c.integer(xs::mode)) {
     case 0:
       c.out += "CROSS-SECTION \n";
       return true;
     case 1:
-      write_line(c, "CROSS-SECTION 0 %s\n", {4});
+      write_line(c, "CROSS-SECTION 0 %s\n", {xs::file});
       return true;
     default:
       break;
   }
-  // A count beyond the row's triples is written as 12, so that the count
+  // A count beyond the row's 12 triples is written as 12, so that the count
   // line and the lines after it agree.
-  const int n = std::min(c.integer(11), kCrossSectionTriples);
+  const int n = std::min(c.integer(xs::count), xs::triples);
   c.out += "CROSS-SECTION " + std::to_string(n) + "\n";
-  for (int k = 0; k < n; ++k) write_line(c, "%d %d %#.8g\n", {12 + 3 * k, 13 + 3 * k, 14 + 3 * k});
+  for (int k = 1; k <= n; ++k) write_line(c, "%d %d %#.8g\n", {xs::z(k), xs::a(k), xs::sigma(k)});
   return true;
 }
 
 bool option_lines(block_context& c) {
-  if (c.integer(10) == 1) c.out += "OPTION PMATRIX\n";
-  if (c.integer(11) == 1) c.out += "OPTION PCOLL\n";
+  namespace o = cols::option;
+  if (c.integer(o::pmatrix) == 1) c.out += "OPTION PMATRIX\n";
+  if (c.integer(o::pcoll) == 1) c.out += "OPTION PCOLL\n";
   static const char* const listmode[] = {nullptr, "cwn", "rwn", "kabro", "ascii", "gzascii", "tree"};
-  const int lm = c.integer(12);
+  const int lm = c.integer(o::listmode);
   if (lm < 0)
     c.out += "OPTION LISTMODE none\n";
   else if (lm >= 1 && lm <= 6)
     c.out += std::string("OPTION LISTMODE ") + listmode[lm] + "\n";
-  if (c.integer(13) == 1) c.out += "OPTION ELECTRIC\n";
-  if (c.integer(14) == 1) c.out += "OPTION DEBUG\n";
-  if (c.integer(15) == 1) c.out += "OPTION CLIST\n";
-  c.st.switch_calculation_order = c.integer(16);
+  if (c.integer(o::electric) == 1) c.out += "OPTION ELECTRIC\n";
+  if (c.integer(o::debug) == 1) c.out += "OPTION DEBUG\n";
+  if (c.integer(o::clist) == 1) c.out += "OPTION CLIST\n";
+  c.st.switch_calculation_order = c.integer(o::order);
   return true;
 }
 
 bool velto_lines(block_context& c) {
-  if (c.integer(10) == 1) c.out += "VELTO-1.0\n";
-  c.out += c.integer(11) == 1 ? "VELTO_SPLINES_GZIPED\n" : "VELTO_SPLINES_ASCII\n";
+  if (c.integer(cols::velto::version) == 1) c.out += "VELTO-1.0\n";
+  c.out += c.integer(cols::velto::splines) == 1 ? "VELTO_SPLINES_GZIPED\n" : "VELTO_SPLINES_ASCII\n";
   return true;
 }
 
 bool epax_lines(block_context& c) {
-  switch (c.integer(10)) {
+  namespace e = cols::epax;
+  switch (c.integer(e::version)) {
     case 1:
       c.out += "EPAX 2\n";
       break;
@@ -298,8 +313,8 @@ bool epax_lines(block_context& c) {
       break;
     default:
       c.out += "EPAX 1\n";
-      // The file carries the parameter of column 13 before that of column 12.
-      write_line(c, "EPAX-PARAMETER %#.8g %#.8g %#.8g\n", {11, 13, 12});
+      // The file carries the second u before the first.
+      write_line(c, "EPAX-PARAMETER %#.8g %#.8g %#.8g\n", {e::normalization, e::u_light, e::u_heavy});
   }
   return true;
 }
@@ -323,76 +338,108 @@ struct block_spec {
 const std::vector<block_spec>& block_table() {
   using F = block_form;
   const std::string decay = "%#.8g %#.8g %#.8g %#.8g %#.8g %#.8g %d\n";
+  namespace bm = cols::beam;
+  namespace dg = cols::drift_in_gas;
+  namespace bs = cols::br_slit;
+  namespace tg = cols::target;
+  namespace rg = cols::reaction_target;
+  namespace wg = cols::wedge;
+  namespace mt = cols::matter;
+  namespace dc = cols::decay;
+  namespace h2 = cols::hbook2;
+  namespace rd = cols::read;
+  namespace ca = cols::call;
+  namespace eq = cols::equilibrium_charge_states;
   static const std::vector<block_spec> table = {
       {"end", F::one_line, {L("END\n")}},
       {"beam",
        F::wrapped,
-       {L("BEAM \"%s\"\n", {1}), L("%d\n", {10}), L(reals(5), column_range(11, 5)), H(beam_phase_space),
-        L("%d\n", {28}), L(reals(5), column_range(29, 5))}},
-      {"drift", F::wrapped, {L("DRIFT\n"), L("%#.8g\n", {2})}},
+       {L("BEAM \"%s\"\n", {COL_NAME}), L("%d\n", {bm::particles}), L(reals(5), column_range(bm::energy, 5)),
+        H(beam_phase_space), L("%d\n", {bm::et_mode}), L(reals(5), column_range(bm::e_max, 5))}},
+      {"drift", F::wrapped, {L("DRIFT\n"), L("%#.8g\n", {COL_LENGTH})}},
       {"drift-in-gas",
        F::wrapped,
-       {L("DRIFT-IN-GAS \"%s\"\n", {1}), L(reals(4), {2, 10, 11, 12}), L(reals(2), {13, 14})}},
-      {"coll", F::wrapped, {L("COLL\n"), L("%d %#.8g %#.8g %#.8g %#.8g %#.8g\n", column_range(10, 6))}},
-      {"slit", F::wrapped, {L("SLIT\n"), L(reals(4), column_range(10, 4))}},
+       {L("DRIFT-IN-GAS \"%s\"\n", {COL_NAME}), L(reals(4), {COL_LENGTH, dg::a, dg::z, dg::thickness}),
+        L(reals(2), {dg::fkiwi, dg::fenstr})}},
+      {"coll", F::wrapped, {L("COLL\n"), L("%d %#.8g %#.8g %#.8g %#.8g %#.8g\n", column_range(cols::coll::mode, 6))}},
+      {"slit", F::wrapped, {L("SLIT\n"), L(reals(4), column_range(cols::slit::x_min, 4))}},
       {"br-slit",
        F::wrapped,
-       {L("BR_SLIT \"%s\"\n", {1}), L(reals(4), column_range(10, 4)), L(reals(4), column_range(14, 4)),
-        L(reals(4), column_range(18, 4))}},
-      {"stop", F::wrapped, {L("STOP \"%s\"\n", {1}), L(reals(2), {10, 11})}},
+       {L("BR_SLIT \"%s\"\n", {COL_NAME}), L(reals(4), column_range(bs::a, 4)),
+        L(reals(4), column_range(bs::x0, 4)), L(reals(4), column_range(bs::a0, 4))}},
+      {"stop", F::wrapped, {L("STOP \"%s\"\n", {COL_NAME}), L(reals(2), {cols::stop::a, cols::stop::z})}},
       {"matrix",
        F::wrapped,
-       {L("MATRIX\n"), L("%s\n", {4}), H(matrix_length), H(matrix_particle), H(matrix_order)}},
-      {"matrixfile", F::wrapped, {L("MATRIXFILE \"%s\"\n", {1}), L("%s\n", {4}), H(matrixfile_directory)}},
+       {L("MATRIX\n"), L("%s\n", {cols::matrix::file}), H(matrix_length), H(matrix_particle),
+        H(matrix_order)}},
+      {"matrixfile",
+       F::wrapped,
+       {L("MATRIXFILE \"%s\"\n", {COL_NAME}), L("%s\n", {cols::matrixfile::directory}),
+        H(matrixfile_directory)}},
       {"target",
        F::wrapped,
-       {L("TARGET \"%s\"\n", {1}), H(target_density), L("%#.8g %d\n", {14, 15}), L("5 %#.8g\n", {12}),
-        H(zero_length), L(reals(6), column_range(16, 6))}},
+       {L("TARGET \"%s\"\n", {COL_NAME}), H(target_density), L("%#.8g %d\n", {tg::af, tg::zf}),
+        L("5 %#.8g\n", {tg::thickness}), H(zero_length), L(reals(6), column_range(tg::fklwi, 6))}},
       {"reaction-target",
        F::wrapped,
-       {L("REACTION-TARGET \"%s\"\n", {1}), H(reaction_target_density), L(reals(3), {14, 15, 16}),
-        L("5 %#.8g\n", {12}), L(reals(6), column_range(17, 6))}},
+       {L("REACTION-TARGET \"%s\"\n", {COL_NAME}), H(reaction_target_density),
+        L(reals(3), {rg::af, rg::zf, rg::id}), L("5 %#.8g\n", {rg::thickness}),
+        L(reals(6), column_range(rg::fklwi, 6))}},
       {"wedge",
        F::wrapped,
-       {L("WEDGE \"%s\"\n", {1}), H(wedge_density), L("%#.8g %#.8g %#.8g \n", {12, 13, 14}), H(zero_length),
-        L("6\n"), L(reals(5), {15, 16, 17, 18, 24}), L(reals(4), column_range(19, 4))}},
+       {L("WEDGE \"%s\"\n", {COL_NAME}), H(wedge_density),
+        L("%#.8g %#.8g %#.8g \n", {wg::thickness0, wg::thickness1, wg::thickness2}), H(zero_length),
+        L("6\n"), L(reals(5), {wg::fklwi, wg::fenstr, wg::fgold, wg::fwico, wg::fchstr}),
+        L(reals(4), column_range(wg::mode_u, 4))}},
       {"matter",
        F::wrapped,
-       {L("MATTER \"%s\"\n", {1}), H(matter_density), L("3 %#.8g \n", {12}), H(matter_length),
-        L(reals(3), {13, 14, 15}), L(reals(3), {16, 17, 18}), L(reals(3), {19, 20, 26}),
-        L(reals(4), column_range(21, 4))}},
-      {"fragment", F::wrapped, {L("FRAGMENT \"%s\"\n", {1}), L("%d %d\n", {10, 11}), H(fragment_list_lines)}},
-      {"table", F::wrapped, {L("TABLE \"%s\"\n", {1}), L("%d\n", {10}), H(table_pairs)}},
+       {L("MATTER \"%s\"\n", {COL_NAME}), H(matter_density), L("3 %#.8g \n", {mt::thickness}),
+        H(matter_length), L(reals(3), {mt::mode_g, mt::g1, mt::g2}), L(reals(3), {mt::dx, mt::dy, mt::angle}),
+        L(reals(3), {mt::fklwi, mt::fenstr, mt::fchstr}), L(reals(4), column_range(mt::mode_u, 4))}},
+      {"fragment",
+       F::wrapped,
+       {L("FRAGMENT \"%s\"\n", {COL_NAME}), L("%d %d\n", {cols::fragment::mode, cols::fragment::count}),
+        H(fragment_list_lines)}},
+      {"table", F::wrapped, {L("TABLE \"%s\"\n", {COL_NAME}), L("%d\n", {cols::table::count}), H(table_pairs)}},
       {"charge-states",
        F::wrapped,
-       {L("CHARGE-STATES %s\n", {1}), L("%d %d\n", {10, 6}), H(charge_state_values)}},
+       {L("CHARGE-STATES %s\n", {COL_NAME}), L("%d %d\n", {cols::charge_states::count, cols::charge_states::offset}),
+        H(charge_state_values)}},
       {"cross-section", F::bracketed, {H(cross_section_lines)}},
-      {"primary-beam", F::wrapped, {L("PRIMARY-BEAM \"%s\"\n", {1}), L("%d\n", {10})}},
-      {"in-flight-decay", F::wrapped, {L("IN-FLIGHT-DECAY\n"), L(decay, column_range(10, 7))}},
+      {"primary-beam", F::wrapped, {L("PRIMARY-BEAM \"%s\"\n", {COL_NAME}), L("%d\n", {cols::primary_beam::option})}},
+      {"in-flight-decay", F::wrapped, {L("IN-FLIGHT-DECAY\n"), L(decay, column_range(dc::length, 7))}},
       {"decay-in-magnet",
        F::wrapped,
-       {L("DECAY-IN-MAGNET\n"), L(decay, column_range(10, 7)),
-        L("%d %#.8g %d %#.8g %#.8g %#.8g \n", column_range(17, 6))}},
-      {"cooler", F::wrapped, {L("COOLER\n"), L("%d %#.8g %#.8g\n", {10, 11, 12})}},
+       {L("DECAY-IN-MAGNET\n"), L(decay, column_range(dc::length, 7)),
+        L("%d %#.8g %d %#.8g %#.8g %#.8g \n", column_range(dc::magnet_type, 6))}},
+      {"cooler",
+       F::wrapped,
+       {L("COOLER\n"), L("%d %#.8g %#.8g\n", {cols::cooler::mode, cols::cooler::energy, cols::cooler::sigma})}},
       {"equilibrium_charge_states",
        F::wrapped,
-       {L("EQUILIBRIUM_CHARGE_STATES\n"), L("%d %#.8g %#.8g\n", {10, 11, 12})}},
-      {"rand", F::wrapped, {L("RAND \"%s\"\n", {1}), L(reals(7), column_range(10, 7))}},
-      {"shift", F::wrapped, {L("SHIFT \"%s\"\n", {1}), L(reals(6), column_range(10, 6))}},
-      {"save", F::one_line, {L("SAVE \"%s\"\n", {1})}},
-      {"expected-value", F::one_line, {L("EXPECTED-VALUES \"%s\"\n", {1})}},
-      {"reset", F::one_line, {L("RESET \"%s\"\n", {1})}},
-      {"hbook1", F::one_line, {L("HBOOK 1 %d %d %#.8g %#.8g \"%s\"\n", column_range(10, 5))}},
+       {L("EQUILIBRIUM_CHARGE_STATES\n"), L("%d %#.8g %#.8g\n", {eq::mode, eq::param1, eq::param2})}},
+      {"rand",
+       F::wrapped,
+       {L("RAND \"%s\"\n", {COL_NAME}), L(reals(7), column_range(cols::rand::sigma_x, 7))}},
+      {"shift", F::wrapped, {L("SHIFT \"%s\"\n", {COL_NAME}), L(reals(6), column_range(cols::shift::dx, 6))}},
+      {"save", F::one_line, {L("SAVE \"%s\"\n", {COL_NAME})}},
+      {"expected-value", F::one_line, {L("EXPECTED-VALUES \"%s\"\n", {COL_NAME})}},
+      {"reset", F::one_line, {L("RESET \"%s\"\n", {COL_NAME})}},
+      {"hbook1", F::one_line, {L("HBOOK 1 %d %d %#.8g %#.8g \"%s\"\n", column_range(cols::hbook1::id, 5))}},
       {"hbook2",
        F::one_line,
-       {L("HBOOK 2 %d %d %#.8g %#.8g %d %d %#.8g %#.8g \"%s\"\n", column_range(10, 9))}},
+       {L("HBOOK 2 %d %d %#.8g %#.8g %d %d %#.8g %#.8g \"%s\"\n", column_range(h2::x_id, 9))}},
       {"read",
        F::wrapped,
-       {L("READ %s\n", {1}), L("%d\n", {10}), L("%s\n", {4}), L("%d %d %d %d\n", column_range(11, 4))}},
-      {"loop", F::one_line, {L("LOOP %d\n", {10})}},
+       {L("READ %s\n", {COL_NAME}), L("%d\n", {rd::beams}), L("%s\n", {rd::file}),
+        L("%d %d %d %d\n", column_range(rd::format, 4))}},
+      {"loop", F::one_line, {L("LOOP %d\n", {cols::loop::count})}},
       {"endloop", F::one_line, {L("ENDLOOP\n")}},
-      {"randomize", F::one_line, {L("RANDOMIZE %d\n", {10})}},
-      {"call", F::wrapped, {L("CALL %s %s\n", {4, 5}), L(reals(15), column_range(10, 15)), L("%s\n", {6})}},
+      {"randomize", F::one_line, {L("RANDOMIZE %d\n", {cols::randomize::seed})}},
+      {"call",
+       F::wrapped,
+       {L("CALL %s %s\n", {ca::library, ca::name}), L(reals(ca::params), column_range(ca::param(0), ca::params)),
+        L("%s\n", {ca::option})}},
       {"option", F::bracketed, {H(option_lines)}},
       {"velto", F::bracketed, {H(velto_lines)}},
       {"epax", F::bracketed, {H(epax_lines)}},

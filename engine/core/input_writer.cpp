@@ -5,6 +5,7 @@
 
 #include "ground/document/project_file.h"
 #include "ground/text/text_file.h"
+#include "editors/core/element_columns.h"
 #include "nucdata/sirema.h"
 
 namespace {
@@ -63,8 +64,8 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
     const std::string key = cell_or_empty(t, row, COL_KEYWORD);
     if (key == "*") {
       write_comment_line(t.text(row, COL_NAME), out);
-      for (int c = 10; c <= 19; ++c) {
-        const char* s = t.text(row, c);
+      for (int k = 0; k < cols::comment::lines; ++k) {
+        const char* s = t.text(row, cols::comment::line(k));
         if (!has_comment_text(s)) continue;
         write_comment_line(s, out);
         r.log.push_back(comment_codes(s));

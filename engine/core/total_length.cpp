@@ -5,6 +5,7 @@
 #include "ground/document/settings.h"
 #include "editors/core/cell_format.h"
 #include "editors/core/editor_desc.h"
+#include "editors/core/element_columns.h"
 #include "nucdata/sirema.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 double row_length(row_table& t, int row, const std::string& key) {
   if (key == "matrix") {
     double length = 0.0;
-    const int r = sirema(p_matrix, cell_or_empty(t, row, COL_RES1), length, matrix_dirname, 1);
+    const int r = sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dirname, 1);
     p_matrix.reset();  // only the length is wanted
     if (r != SIREMA_OK) {
       // A file that does not read gives the element no length.
@@ -24,7 +25,7 @@ double row_length(row_table& t, int row, const std::string& key) {
     return length;
   }
   if (key == "matrixfile") {
-    const std::string w = first_word(cell_or_empty(t, row, COL_RES1));
+    const std::string w = first_word(cell_or_empty(t, row, cols::matrixfile::directory));
     if (!w.empty()) matrix_dirname = clip_text(w);
     return 0.0;
   }
@@ -34,8 +35,8 @@ double row_length(row_table& t, int row, const std::string& key) {
     return 0.0;
   }
   if (key == "matter") {
-    const double thickness = leading_real(cell_or_empty(t, row, 12));
-    const double density = leading_real(cell_or_empty(t, row, 25));
+    const double thickness = leading_real(cell_or_empty(t, row, cols::matter::thickness));
+    const double density = leading_real(cell_or_empty(t, row, cols::matter::density));
     const std::string cell = density > 0.001 ? format_length(thickness / density) : "0";
     t.set_text(row, COL_LENGTH, cell);
     // The sum takes the length as the cell shows it, rounded to six decimals.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/core/element_columns.h"
 #include "engine/core/input_blocks.h"
 #include "engine/core/input_writer.h"
 
@@ -74,7 +75,7 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out) {
         out += expected_values_line(section_no);
         flag_same_section = 0;
       }
-      t.set_text(row, COL_P01, std::to_string(section_no));
+      t.set_text(row, cols::matrix::section, std::to_string(section_no));
       continue;
     }
     const tuning_rule* rule = rule_of(key);
