@@ -4,6 +4,7 @@
 
 #include "ground/document/settings.h"
 #include "editors/core/editor_desc.h"
+#include "editors/core/element_columns.h"
 #include "editors/core/element_types.h"
 
 namespace {
@@ -86,23 +87,23 @@ TEST(EditorDesc, DocumentedSlots) {
     const editor_desc& d = *editor_for_keyword(key);
     return assign_slots(d).item_slot[d.entry_for_column(column)];
   };
-  EXPECT_EQ(slot_of_column("beam", 10), 2);
-  EXPECT_EQ(slot_of_column("beam", 33), 25);
+  EXPECT_EQ(slot_of_column("beam", cols::beam::particles), 2);
+  EXPECT_EQ(slot_of_column("beam", cols::beam::et_t0), 25);
   EXPECT_EQ(slot_of_column("matrix", 4), 2);
-  EXPECT_EQ(slot_of_column("matrix", 11), 3);
-  EXPECT_EQ(slot_of_column("matrix", 15), 7);
-  EXPECT_EQ(slot_of_column("wedge", 24), 16);
-  EXPECT_EQ(slot_of_column("wedge", 19), 12);
-  EXPECT_EQ(slot_of_column("wedge", 22), 15);
-  EXPECT_EQ(slot_of_column("matter", 26), 18);
-  EXPECT_EQ(slot_of_column("matter", 24), 17);
-  EXPECT_EQ(slot_of_column("fragment", 12), 10);
-  EXPECT_EQ(slot_of_column("fragment", 49), 47);
+  EXPECT_EQ(slot_of_column("matrix", cols::matrix::order1), 3);
+  EXPECT_EQ(slot_of_column("matrix", cols::matrix::energy), 7);
+  EXPECT_EQ(slot_of_column("wedge", cols::wedge::fchstr), 16);
+  EXPECT_EQ(slot_of_column("wedge", cols::wedge::mode_u), 12);
+  EXPECT_EQ(slot_of_column("wedge", cols::wedge::thick_u2), 15);
+  EXPECT_EQ(slot_of_column("matter", cols::matter::fchstr), 18);
+  EXPECT_EQ(slot_of_column("matter", cols::matter::thick_u2), 17);
+  EXPECT_EQ(slot_of_column("fragment", cols::fragment::z(1)), 10);
+  EXPECT_EQ(slot_of_column("fragment", cols::fragment::a(19)), 47);
   EXPECT_EQ(slot_of_column("fragment", 4), 4);
-  EXPECT_EQ(slot_of_column("charge-states", 48), 47);
+  EXPECT_EQ(slot_of_column("charge-states", cols::charge_states::value(37)), 47);
   EXPECT_EQ(slot_of_column("cross-section", 4), 5);
-  EXPECT_EQ(slot_of_column("cross-section", 12), 10);
-  EXPECT_EQ(slot_of_column("*", 19), 11);
+  EXPECT_EQ(slot_of_column("cross-section", cols::cross_section::z(1)), 10);
+  EXPECT_EQ(slot_of_column("*", cols::comment::line(9)), 11);
   EXPECT_EQ(slot_of_column("KOLVAR", 1), 0);
   // The matrix's section buttons are p[10] to p[39], "other" p[40].
   const editor_desc& m = *editor_for_keyword("matrix");
@@ -133,11 +134,11 @@ TEST(EditorDesc, UnchangedPanelsReformatTheirCells) {
   {
     panel p("beam");
     p.set();
-    EXPECT_EQ(p.cell(10), "1000");
-    EXPECT_EQ(p.cell(11), "400.00000");
-    EXPECT_EQ(p.cell(13), "12.000000");
-    EXPECT_EQ(p.cell(14), "6");
-    EXPECT_EQ(p.cell(33), "0.0000000");
+    EXPECT_EQ(p.cell(cols::beam::particles), "1000");
+    EXPECT_EQ(p.cell(cols::beam::energy), "400.00000");
+    EXPECT_EQ(p.cell(cols::beam::a), "12.000000");
+    EXPECT_EQ(p.cell(cols::beam::z), "6");
+    EXPECT_EQ(p.cell(cols::beam::et_t0), "0.0000000");
     EXPECT_EQ(p.cell(34), "0");
     EXPECT_EQ(p.cell(COL_ENABLE), "yes");
   }
@@ -149,26 +150,26 @@ TEST(EditorDesc, UnchangedPanelsReformatTheirCells) {
   {
     panel p("cooler");
     p.set();
-    EXPECT_EQ(p.cell(10), "1");
-    EXPECT_EQ(p.cell(11), "300.00000");
-    EXPECT_EQ(p.cell(12), "0.0010000000");
+    EXPECT_EQ(p.cell(cols::cooler::mode), "1");
+    EXPECT_EQ(p.cell(cols::cooler::energy), "300.00000");
+    EXPECT_EQ(p.cell(cols::cooler::sigma), "0.0010000000");
   }
   {
     panel p("hbook1");
     p.set();
-    EXPECT_EQ(p.cell(10), "1");
-    EXPECT_EQ(p.cell(11), "100");
-    EXPECT_EQ(p.cell(12), "-10.000000");
-    EXPECT_EQ(p.cell(13), "10.000000");
-    EXPECT_EQ(p.cell(14), " ");
+    EXPECT_EQ(p.cell(cols::hbook1::id), "1");
+    EXPECT_EQ(p.cell(cols::hbook1::bins), "100");
+    EXPECT_EQ(p.cell(cols::hbook1::x_min), "-10.000000");
+    EXPECT_EQ(p.cell(cols::hbook1::x_max), "10.000000");
+    EXPECT_EQ(p.cell(cols::hbook1::title), " ");
   }
   {
     panel p("drift-in-gas");
     p.set();
     EXPECT_EQ(p.cell(COL_LENGTH), "0.000000");
-    EXPECT_EQ(p.cell(10), "27.000000");
-    EXPECT_EQ(p.cell(11), "13");
-    EXPECT_EQ(p.cell(12), "100.00000");
+    EXPECT_EQ(p.cell(cols::drift_in_gas::a), "27.000000");
+    EXPECT_EQ(p.cell(cols::drift_in_gas::z), "13");
+    EXPECT_EQ(p.cell(cols::drift_in_gas::thickness), "100.00000");
   }
   {
     panel p("charge-states");
@@ -176,8 +177,8 @@ TEST(EditorDesc, UnchangedPanelsReformatTheirCells) {
     EXPECT_EQ(p.cell(COL_RES3), "0");  // offset
     EXPECT_EQ(p.cell(COL_RES2), "0");  // line
     EXPECT_EQ(p.cell(COL_RES1), "");
-    EXPECT_EQ(p.cell(11), "0.0000000");
-    EXPECT_EQ(p.cell(48), "0.0000000");
+    EXPECT_EQ(p.cell(cols::charge_states::value(0)), "0.0000000");
+    EXPECT_EQ(p.cell(cols::charge_states::value(37)), "0.0000000");
     EXPECT_EQ(p.cell(49), "0.0000");
   }
 }
@@ -223,26 +224,26 @@ TEST(EditorDesc, CommentsWriteNoIntoEnable) {
     panel p(k);
     p.t.set_text(0, COL_ENABLE, "yes");
     p.s.name = "first line";
-    if (std::string(k) == "*") p.type(12, "third");
+    if (std::string(k) == "*") p.type(cols::comment::line(2), "third");
     p.set();
     EXPECT_EQ(p.cell(COL_ENABLE), "no");
     EXPECT_EQ(p.cell(COL_NAME), "first line");
     EXPECT_EQ(p.d->ending, setter_ending::none);
     if (std::string(k) == "*") {
-      EXPECT_EQ(p.cell(12), "third");
-      EXPECT_EQ(p.cell(10), "");
+      EXPECT_EQ(p.cell(cols::comment::line(2)), "third");
+      EXPECT_EQ(p.cell(cols::comment::line(0)), "");
     }
   }
 }
 
 TEST(EditorDesc, OptionSwitchesAndCodes) {
   panel p("option");
-  EXPECT_EQ(p.active_radio(12), "NONE");
-  EXPECT_EQ(p.active_radio(16), "as written in the matrix cards");
+  EXPECT_EQ(p.active_radio(cols::option::listmode), "NONE");
+  EXPECT_EQ(p.active_radio(cols::option::order), "as written in the matrix cards");
   p.set();
-  EXPECT_EQ(p.cell(12), "-1");
-  EXPECT_EQ(p.cell(16), "0");
-  EXPECT_EQ(p.cell(10), "0");
+  EXPECT_EQ(p.cell(cols::option::listmode), "-1");
+  EXPECT_EQ(p.cell(cols::option::order), "0");
+  EXPECT_EQ(p.cell(cols::option::pmatrix), "0");
   const struct {
     const char* cell;
     const char* shown;
@@ -252,89 +253,89 @@ TEST(EditorDesc, OptionSwitchesAndCodes) {
                   {"6", "CWN", "1"},   {"0", "NONE", "-1"},   {"x", "NONE", "-1"},
                   {"", "NONE", "-1"}};
   for (const auto& c : listmode) {
-    p.t.set_text(0, 12, c.cell);
+    p.t.set_text(0, cols::option::listmode, c.cell);
     p.s = initial_state(*p.d, p.t, 0);
-    EXPECT_EQ(p.active_radio(12), c.shown) << c.cell;
+    EXPECT_EQ(p.active_radio(cols::option::listmode), c.shown) << c.cell;
     p.set();
-    EXPECT_EQ(p.cell(12), c.stored) << c.cell;
+    EXPECT_EQ(p.cell(cols::option::listmode), c.stored) << c.cell;
   }
-  p.t.set_text(0, 16, "7");
+  p.t.set_text(0, cols::option::order, "7");
   p.s = initial_state(*p.d, p.t, 0);
-  EXPECT_EQ(p.active_radio(16), "as written in the matrix cards");
+  EXPECT_EQ(p.active_radio(cols::option::order), "as written in the matrix cards");
   p.set();
-  EXPECT_EQ(p.cell(16), "0");
-  p.t.set_text(0, 16, "3");
+  EXPECT_EQ(p.cell(cols::option::order), "0");
+  p.t.set_text(0, cols::option::order, "3");
   p.s = initial_state(*p.d, p.t, 0);
-  EXPECT_EQ(p.active_radio(16), "3rd,");
+  EXPECT_EQ(p.active_radio(cols::option::order), "3rd,");
   p.choose("5th order");
   p.choose("pmatrix");
-  p.t.set_text(0, 15, "1");
+  p.t.set_text(0, cols::option::clist, "1");
   p.s.items[p.d->items.size() - 1].active = true;  // "5th order"
   p.set();
-  EXPECT_EQ(p.cell(16), "5");
-  EXPECT_EQ(p.cell(10), "1");
-  EXPECT_EQ(p.cell(15), "0");  // clist was off in the panel
+  EXPECT_EQ(p.cell(cols::option::order), "5");
+  EXPECT_EQ(p.cell(cols::option::pmatrix), "1");
+  EXPECT_EQ(p.cell(cols::option::clist), "0");  // clist was off in the panel
 }
 
 TEST(EditorDesc, VeltoAndEpax) {
   panel v("velto");
   v.t.set_text(0, COL_ENABLE, "no");
-  v.t.set_text(0, 10, "7");
+  v.t.set_text(0, cols::velto::version, "7");
   v.s = initial_state(*v.d, v.t, 0);
   EXPECT_FALSE(v.s.enable);
-  EXPECT_EQ(v.active_radio(10), "VELTO-1.0");
-  EXPECT_EQ(v.active_radio(11), "ASCII SPLINE FILES");
+  EXPECT_EQ(v.active_radio(cols::velto::version), "VELTO-1.0");
+  EXPECT_EQ(v.active_radio(cols::velto::splines), "ASCII SPLINE FILES");
   v.set();
   EXPECT_EQ(v.cell(COL_ENABLE), "no");
-  EXPECT_EQ(v.cell(10), "1");
-  EXPECT_EQ(v.cell(11), "0");
-  v.t.set_text(0, 11, "1");
+  EXPECT_EQ(v.cell(cols::velto::version), "1");
+  EXPECT_EQ(v.cell(cols::velto::splines), "0");
+  v.t.set_text(0, cols::velto::splines, "1");
   v.s = initial_state(*v.d, v.t, 0);
-  EXPECT_EQ(v.active_radio(11), "GZIPED SPLINE FILES");
+  EXPECT_EQ(v.active_radio(cols::velto::splines), "GZIPED SPLINE FILES");
   v.set();
-  EXPECT_EQ(v.cell(11), "1");
+  EXPECT_EQ(v.cell(cols::velto::splines), "1");
 
   panel e("epax");
-  e.t.set_text(0, 10, "2");
+  e.t.set_text(0, cols::epax::version, "2");
   e.s = initial_state(*e.d, e.t, 0);
-  EXPECT_EQ(e.active_radio(10), "EPAX-3");
-  e.t.set_text(0, 10, "x");
+  EXPECT_EQ(e.active_radio(cols::epax::version), "EPAX-3");
+  e.t.set_text(0, cols::epax::version, "x");
   e.s = initial_state(*e.d, e.t, 0);
-  EXPECT_EQ(e.active_radio(10), "EPAX-1");
-  e.type(11, "abc");
+  EXPECT_EQ(e.active_radio(cols::epax::version), "EPAX-1");
+  e.type(cols::epax::normalization, "abc");
   e.set();
-  EXPECT_EQ(e.cell(10), "0");
-  EXPECT_EQ(e.cell(11), "0.0000000");
-  EXPECT_EQ(e.cell(12), "1.5000000");
+  EXPECT_EQ(e.cell(cols::epax::version), "0");
+  EXPECT_EQ(e.cell(cols::epax::normalization), "0.0000000");
+  EXPECT_EQ(e.cell(cols::epax::u_heavy), "1.5000000");
 }
 
 TEST(EditorDesc, MatrixSectionsAndDirectory) {
   panel m("matrix");
-  EXPECT_EQ(m.active_radio(10), "other");
-  EXPECT_EQ(m.s.items[m.d->entry_for_column(11)].text, "1");
-  EXPECT_EQ(m.s.items[m.d->entry_for_column(13)].text, "8.0000");
+  EXPECT_EQ(m.active_radio(cols::matrix::section), "other");
+  EXPECT_EQ(m.s.items[m.d->entry_for_column(cols::matrix::order1)].text, "1");
+  EXPECT_EQ(m.s.items[m.d->entry_for_column(cols::matrix::a)].text, "8.0000");
   for (const char* cell : {"30", "-1", "-7"}) {
-    m.t.set_text(0, 10, cell);
+    m.t.set_text(0, cols::matrix::section, cell);
     m.s = initial_state(*m.d, m.t, 0);
-    EXPECT_EQ(m.active_radio(10), "other") << cell;
+    EXPECT_EQ(m.active_radio(cols::matrix::section), "other") << cell;
   }
-  m.t.set_text(0, 10, "20");
+  m.t.set_text(0, cols::matrix::section, "20");
   m.s = initial_state(*m.d, m.t, 0);
-  EXPECT_EQ(m.active_radio(10), "section20");
-  m.type(14, "5.7");
-  m.type(11, "2");
+  EXPECT_EQ(m.active_radio(cols::matrix::section), "section20");
+  m.type(cols::matrix::z, "5.7");
+  m.type(cols::matrix::order1, "2");
   m.type(COL_RES1, "q1.dat");
   m.t.set_text(0, COL_LENGTH, "12.5");
   m.set();
-  EXPECT_EQ(m.cell(10), "20");
-  EXPECT_EQ(m.cell(14), "5");
-  EXPECT_EQ(m.cell(11), "2.0000000");
+  EXPECT_EQ(m.cell(cols::matrix::section), "20");
+  EXPECT_EQ(m.cell(cols::matrix::z), "5");
+  EXPECT_EQ(m.cell(cols::matrix::order1), "2.0000000");
   EXPECT_EQ(m.cell(COL_RES1), "q1.dat");
   EXPECT_EQ(m.cell(COL_LENGTH), "12.5");  // the file does not read: LENGTH stays
-  m.t.set_text(0, 10, "0");
+  m.t.set_text(0, cols::matrix::section, "0");
   m.s = initial_state(*m.d, m.t, 0);
   m.set();
-  EXPECT_EQ(m.cell(10), "0");
+  EXPECT_EQ(m.cell(cols::matrix::section), "0");
 
   panel f("matrixfile");
   matrix_dirname = "old/";
@@ -353,23 +354,23 @@ TEST(EditorDesc, MaterialLengths) {
   panel m("matter");
   m.set();
   EXPECT_EQ(m.cell(COL_LENGTH), "0.044150");
-  m.type(25, "0");
+  m.type(cols::matter::density, "0");
   m.set();
   EXPECT_EQ(m.cell(COL_LENGTH), "0");
-  m.type(25, "0.001");
+  m.type(cols::matter::density, "0.001");
   m.set();
   EXPECT_EQ(m.cell(COL_LENGTH), "0");
-  m.type(25, "0.002");
-  m.type(12, "100");
+  m.type(cols::matter::density, "0.002");
+  m.type(cols::matter::thickness, "100");
   m.set();
   EXPECT_EQ(m.cell(COL_LENGTH), "50000.000000");
-  m.type(26, "3");  // Fchstr
+  m.type(cols::matter::fchstr, "3");  // Fchstr
   m.set();
   EXPECT_EQ(m.cell(COL_LENGTH), "50000.000000");
-  EXPECT_EQ(m.cell(26), "3.0000000");
-  m.type(21, "1.7");
+  EXPECT_EQ(m.cell(cols::matter::fchstr), "3.0000000");
+  m.type(cols::matter::mode_u, "1.7");
   m.set();
-  EXPECT_EQ(m.cell(21), "1");
+  EXPECT_EQ(m.cell(cols::matter::mode_u), "1");
 
   for (const char* k : {"target", "reaction-target", "wedge"}) {
     panel t(k);
@@ -378,103 +379,103 @@ TEST(EditorDesc, MaterialLengths) {
     EXPECT_EQ(t.cell(COL_LENGTH), "0") << k;
   }
   panel w("wedge");
-  w.type(19, "1.7");
-  w.type(18, "2.5");
+  w.type(cols::wedge::mode_u, "1.7");
+  w.type(cols::wedge::fwico, "2.5");
   w.set();
-  EXPECT_EQ(w.cell(19), "1.7000000");
-  EXPECT_EQ(w.cell(18), "2.5000000");
+  EXPECT_EQ(w.cell(cols::wedge::mode_u), "1.7000000");
+  EXPECT_EQ(w.cell(cols::wedge::fwico), "2.5000000");
 
   for (const char* k : {"in-flight-decay", "decay-in-magnet"}) {
     panel d(k);
-    EXPECT_EQ(d.s.items[d.d->entry_for_column(10)].text, "100.000");
+    EXPECT_EQ(d.s.items[d.d->entry_for_column(cols::decay::length)].text, "100.000");
     d.t.set_text(0, 30, "keep");
-    d.type(10, "12.5");
+    d.type(cols::decay::length, "12.5");
     d.set();
     EXPECT_EQ(d.cell(COL_LENGTH), "12.500000") << k;
-    EXPECT_EQ(d.cell(10), "12.500000") << k;
+    EXPECT_EQ(d.cell(cols::decay::length), "12.500000") << k;
     EXPECT_EQ(d.cell(30), "keep");
   }
 }
 
 TEST(EditorDesc, LongListLimits) {
   panel c("charge-states");
-  c.type(10, "50");
+  c.type(cols::charge_states::count, "50");
   c.type(COL_RES3, "150");
   c.type(COL_RES1, "list.txt");
   c.set();
-  EXPECT_EQ(c.cell(10), "38");
+  EXPECT_EQ(c.cell(cols::charge_states::count), "38");
   EXPECT_EQ(c.cell(COL_RES3), "100");
   EXPECT_EQ(c.cell(COL_RES1), "list.txt");
-  c.type(10, "-5");
+  c.type(cols::charge_states::count, "-5");
   c.set();
-  EXPECT_EQ(c.cell(10), "-5");
+  EXPECT_EQ(c.cell(cols::charge_states::count), "-5");
 
   panel x("cross-section");
-  EXPECT_EQ(x.active_radio(10), "read from sigma1.cs");
-  x.type(11, "20");
-  x.type(13, "11.5");
-  x.type(16, "-2.7");
+  EXPECT_EQ(x.active_radio(cols::cross_section::mode), "read from sigma1.cs");
+  x.type(cols::cross_section::count, "20");
+  x.type(cols::cross_section::a(1), "11.5");
+  x.type(cols::cross_section::a(2), "-2.7");
   x.choose("set by parameters");
   x.set();
-  EXPECT_EQ(x.cell(11), "12");
-  EXPECT_EQ(x.cell(13), "12");
-  EXPECT_EQ(x.cell(16), "-2");
-  EXPECT_EQ(x.cell(10), "2");
-  EXPECT_EQ(x.cell(45), "0");
-  EXPECT_EQ(x.cell(47), "0.0000000");
-  x.type(11, "-1");
+  EXPECT_EQ(x.cell(cols::cross_section::count), "12");
+  EXPECT_EQ(x.cell(cols::cross_section::a(1)), "12");
+  EXPECT_EQ(x.cell(cols::cross_section::a(2)), "-2");
+  EXPECT_EQ(x.cell(cols::cross_section::mode), "2");
+  EXPECT_EQ(x.cell(cols::cross_section::z(12)), "0");
+  EXPECT_EQ(x.cell(cols::cross_section::sigma(12)), "0.0000000");
+  x.type(cols::cross_section::count, "-1");
   x.set();
-  EXPECT_EQ(x.cell(11), "0");
-  x.t.set_text(0, 10, "7");
+  EXPECT_EQ(x.cell(cols::cross_section::count), "0");
+  x.t.set_text(0, cols::cross_section::mode, "7");
   x.s = initial_state(*x.d, x.t, 0);
-  EXPECT_EQ(x.active_radio(10), "read from sigma1.cs");
+  EXPECT_EQ(x.active_radio(cols::cross_section::mode), "read from sigma1.cs");
   x.set();
-  EXPECT_EQ(x.cell(10), "0");
-  x.t.set_text(0, 10, "1");
+  EXPECT_EQ(x.cell(cols::cross_section::mode), "0");
+  x.t.set_text(0, cols::cross_section::mode, "1");
   x.s = initial_state(*x.d, x.t, 0);
-  EXPECT_EQ(x.active_radio(10), "read from a file");
+  EXPECT_EQ(x.active_radio(cols::cross_section::mode), "read from a file");
 
   panel f("fragment");
-  f.type(11, "25");
-  f.type(12, "6.9");
-  f.type(13, "12");
-  f.type(49, "3");
+  f.type(cols::fragment::count, "25");
+  f.type(cols::fragment::z(1), "6.9");
+  f.type(cols::fragment::a(1), "12");
+  f.type(cols::fragment::a(19), "3");
   f.set();
-  EXPECT_EQ(f.cell(11), "25");
-  EXPECT_EQ(f.cell(12), "6");
-  EXPECT_EQ(f.cell(13), "12.000000");
-  EXPECT_EQ(f.cell(49), "3.0000000");
+  EXPECT_EQ(f.cell(cols::fragment::count), "25");
+  EXPECT_EQ(f.cell(cols::fragment::z(1)), "6");
+  EXPECT_EQ(f.cell(cols::fragment::a(1)), "12.000000");
+  EXPECT_EQ(f.cell(cols::fragment::a(19)), "3.0000000");
 
   panel t("table");
-  t.type(47, "4.5");
-  t.type(48, "x");
+  t.type(cols::table::ev(19), "4.5");
+  t.type(cols::table::element(19), "x");
   t.set();
-  EXPECT_EQ(t.cell(47), "4");
-  EXPECT_EQ(t.cell(48), "0");
+  EXPECT_EQ(t.cell(cols::table::ev(19)), "4");
+  EXPECT_EQ(t.cell(cols::table::element(19)), "0");
 
   panel call("call");
   call.type(COL_RES1, "  lib with blanks ");
   call.type(COL_RES2, " name");
   call.type(COL_RES3, "opt ");
-  call.type(24, "1.5");
+  call.type(cols::call::param(14), "1.5");
   call.set();
   EXPECT_EQ(call.cell(COL_RES1), "  lib with blanks ");
   EXPECT_EQ(call.cell(COL_RES2), " name");
   EXPECT_EQ(call.cell(COL_RES3), "opt ");
-  EXPECT_EQ(call.cell(24), "1.5000000");
+  EXPECT_EQ(call.cell(cols::call::param(14)), "1.5000000");
   EXPECT_EQ(call.cell(25), "0");
 }
 
 TEST(EditorDesc, SingleValuesAndStays) {
   panel l("loop");
-  l.type(10, "2.9");
+  l.type(cols::loop::count, "2.9");
   l.set();
-  EXPECT_EQ(l.cell(10), "2");
+  EXPECT_EQ(l.cell(cols::loop::count), "2");
   panel r("read");
   r.type(COL_RES1, " my file ");
   r.set();
   EXPECT_EQ(r.cell(COL_RES1), " my file ");
-  EXPECT_EQ(r.cell(10), "6");
+  EXPECT_EQ(r.cell(cols::read::beams), "6");
   EXPECT_EQ(editor_for_keyword("cooler")->ending, setter_ending::stay);
   EXPECT_EQ(editor_for_keyword("equilibrium_charge_states")->ending, setter_ending::stay);
   EXPECT_EQ(editor_for_keyword("beam")->ending, setter_ending::standard);

@@ -1,4 +1,5 @@
 #include "app/menus.h"
+#include "editors/core/element_columns.h"
 #include "editors/gui/editor.h"
 #include "gui_helpers.h"
 
@@ -122,15 +123,15 @@ TEST_F(MainWindowTest, EnableCheckFollowsTheFirstCharacter) {
 
 TEST_F(MainWindowTest, CoolerAndCommentPanelsStayAfterSet) {
   insert("cooler");
-  GtkWidget* energy = input_for(11);
+  GtkWidget* energy = input_for(cols::cooler::energy);
   type_into(energy, "300");
   press_set();
   EXPECT_EQ(title(), "COOLER");
-  EXPECT_EQ(cell(1, 11), "300.00000");
+  EXPECT_EQ(cell(1, cols::cooler::energy), "300.00000");
   EXPECT_EQ(entry_text(energy), "300");
   type_into(energy, "12");
   press_set();
-  EXPECT_EQ(cell(1, 11), "12.000000");
+  EXPECT_EQ(cell(1, cols::cooler::energy), "12.000000");
 
   insert("comment");
   const int row = KOLVAR_select_row;
@@ -141,8 +142,8 @@ TEST_F(MainWindowTest, CoolerAndCommentPanelsStayAfterSet) {
   EXPECT_EQ(title(), "COMMENT");
   EXPECT_EQ(cell(row, COL_NAME), "a comment");
   EXPECT_EQ(cell(row, COL_ENABLE), "no");
-  EXPECT_EQ(cell(row, 11), "line 3");
-  EXPECT_EQ(cell(row, 10), "");
+  EXPECT_EQ(cell(row, cols::comment::line(1)), "line 3");
+  EXPECT_EQ(cell(row, cols::comment::line(0)), "");
 }
 
 TEST_F(MainWindowTest, MatrixSectionButtonsCarryTheSectionNames) {
@@ -165,7 +166,7 @@ TEST_F(MainWindowTest, MatrixSectionButtonsCarryTheSectionNames) {
   EXPECT_EQ(w, 100);
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(e.p[30]), TRUE);
   press_set();
-  EXPECT_EQ(cell(1, 10), "20");
+  EXPECT_EQ(cell(1, cols::matrix::section), "20");
   // An enabled matrix row of section 20 takes that section's colour.
   auto* r = static_cast<GtkCListRow*>(g_list_nth_data(GTK_CLIST(rirerav.clist)->row_list, 1));
   EXPECT_TRUE(gdk_color_equal(&r->background, &rirerav.color[20]));
@@ -193,10 +194,10 @@ TEST_F(MainWindowTest, OptionPanelStoresCodes) {
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(e.p[8]), TRUE);   // GZASCII
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(e.p[15]), TRUE);  // 2nd,
   press_set();
-  EXPECT_EQ(cell(1, 12), "5");
-  EXPECT_EQ(cell(1, 13), "1");
-  EXPECT_EQ(cell(1, 14), "0");
-  EXPECT_EQ(cell(1, 16), "2");
+  EXPECT_EQ(cell(1, cols::option::listmode), "5");
+  EXPECT_EQ(cell(1, cols::option::electric), "1");
+  EXPECT_EQ(cell(1, cols::option::debug), "0");
+  EXPECT_EQ(cell(1, cols::option::order), "2");
 }
 
 TEST_F(MainWindowTest, LongListPanelsRebuildCleanly) {
@@ -280,21 +281,21 @@ TEST_F(MainWindowTest, MatrixSetTakesTheLengthFromItsFile) {
   press_set();
   EXPECT_EQ(cell(1, COL_LENGTH), "125.000000");
   EXPECT_EQ(cell(1, COL_RES1), "no_such_file");
-  EXPECT_EQ(cell(1, 14), "5");
+  EXPECT_EQ(cell(1, cols::matrix::z), "5");
   matrix_dirname.clear();
 }
 
 TEST_F(MainWindowTest, LongCellsAreShownAndWrittenBackCut) {
   const std::string file(90, 'f');
   const std::string number = "1234567890.1234567890123";
-  const int row = add_row({{0, "read"}, {3, "yes"}, {4, file}, {10, "6"}});
-  add_row({{0, "beam"}, {3, "yes"}, {11, number}});
+  const int row = add_row({{0, "read"}, {3, "yes"}, {cols::read::file, file}, {cols::read::beams, "6"}});
+  add_row({{0, "beam"}, {3, "yes"}, {cols::beam::energy, number}});
   select(row);
-  EXPECT_EQ(entry_text(input_for(4)), file.substr(0, 80));
+  EXPECT_EQ(entry_text(input_for(cols::read::file)), file.substr(0, 80));
   press_set();
-  EXPECT_EQ(cell(row, 4), file.substr(0, 80));
+  EXPECT_EQ(cell(row, cols::read::file), file.substr(0, 80));
   select(row + 1);
-  EXPECT_EQ(entry_text(input_for(11)), number.substr(0, 20));
+  EXPECT_EQ(entry_text(input_for(cols::beam::energy)), number.substr(0, 20));
   press_set();
-  EXPECT_EQ(cell(row + 1, 11), "1.2345679e+09");
+  EXPECT_EQ(cell(row + 1, cols::beam::energy), "1.2345679e+09");
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/shell/element_list.h"
+#include "editors/core/element_columns.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
 #include "support/fifo.h"
@@ -84,7 +85,7 @@ TEST_F(ImportGuiTest, ImportReplacesTheList) {
   EXPECT_EQ(cell(0, 1), "*KOLVAR: imported run");
   for (int i = 0; i < 8; ++i) EXPECT_EQ(cell(i, 9), std::to_string(i + 1)) << i;
   EXPECT_EQ(cell(4, 4), "q.mat");
-  EXPECT_EQ(cell(4, 10), "-1");
+  EXPECT_EQ(cell(4, cols::matrix::section), "-1");
   EXPECT_EQ(cell(7, 2), "5");
   EXPECT_EQ(KOLVAR_element_id, 8);
   EXPECT_EQ(KOLVAR_select_row, 0);

@@ -10,6 +10,7 @@
 #include "ground/document/rowtable.h"
 #include "ground/document/sections.h"
 #include "ground/text/tokenize.h"
+#include "editors/core/element_columns.h"
 #include "engine/core/import.h"
 #include "engine/core/input_writer.h"
 
@@ -69,31 +70,34 @@ inline std::string round_trip_unstable(const std::vector<row_cells>& rows) {
     if (k == "velto") return "velto rows come back as two rows" + where;
     // The option string comes back with its line end as a blank.
     if (k == "call") return "the call option string gains a blank" + where;
-    // Written in the order c11, c13, c12, read as c11, c12, c13.
-    if (k == "epax" && real_text(cell(r, 12)) != real_text(cell(r, 13)))
+    // Written in the order normalization, second u, first u; read in the
+    // order of the cells.
+    if (k == "epax" && real_text(cell(r, cols::epax::u_heavy)) != real_text(cell(r, cols::epax::u_light)))
       return "epax parameters 2 and 3 exchanged" + where;
     // A density below the threshold is written as the literal 100 (matter:
     // 1), which reads back as that text and is then written as a real.
-    if (k == "target" && decimal_value(cell(r, 22).c_str()) < 0.00001)
+    if (k == "target" && decimal_value(cell(r, cols::target::density).c_str()) < 0.00001)
       return "target density written as 100" + where;
-    if ((k == "reaction-target" || k == "wedge") && decimal_value(cell(r, 23).c_str()) < 0.001)
+    static_assert(cols::reaction_target::density == cols::wedge::density);
+    if ((k == "reaction-target" || k == "wedge") &&
+        decimal_value(cell(r, cols::reaction_target::density).c_str()) < 0.001)
       return k + " density written as 100" + where;
-    if (k == "matter" && decimal_value(cell(r, 25).c_str()) < 0.001)
+    if (k == "matter" && decimal_value(cell(r, cols::matter::density).c_str()) < 0.001)
       return "matter density written as 1" + where;
     // Written as the third value of its line, read from a fourth.
-    if (k == "matter" && real_text(cell(r, 26)) != real_text("0"))
+    if (k == "matter" && real_text(cell(r, cols::matter::fchstr)) != real_text("0"))
       return "matter Fchstr is read from a fourth value" + where;
     // At most 19 pairs are written, but n lines are read.
-    if (k == "fragment" && integer_value(cell(r, 10).c_str()) == 2 &&
-        integer_value(cell(r, 11).c_str()) > 19)
+    if (k == "fragment" && integer_value(cell(r, cols::fragment::mode).c_str()) == 2 &&
+        integer_value(cell(r, cols::fragment::count).c_str()) > cols::fragment::pairs)
       return "more than 19 fragments" + where;
-    if (k == "table" && integer_value(cell(r, 10).c_str()) > 19)
+    if (k == "table" && integer_value(cell(r, cols::table::count).c_str()) > cols::table::entries)
       return "more than 19 table entries" + where;
     if ((k == "charge-states" || k == "read") && !plain_name_survives(cell(r, 1)))
       return "an unquoted name that does not read back" + where;
     if ((k == "matrix" || k == "read" || k == "matrixfile") && !value_text_survives(cell(r, 4)))
       return "a file name that does not read back" + where;
-    if (k == "cross-section" && integer_value(cell(r, 10).c_str()) == 1 &&
+    if (k == "cross-section" && integer_value(cell(r, cols::cross_section::mode).c_str()) == 1 &&
         tokens_of("CROSS-SECTION 0 " + cell(r, 4)) !=
             std::vector<std::string>{"CROSS-SECTION", "0", cell(r, 4)})
       return "a cross-section file name that does not read back" + where;

@@ -95,159 +95,163 @@ std::vector<trip_case> single_row_cases() {
       // Only the LENGTH cells of drift, drift-in-gas and the decays are
       // written; every other row comes back with LENGTH "0".
       {"beam",
-       make("beam", cell_list{{1, "primary beam"}, {2, "12.500000"}, {10, "1000"}} + run(11, five) +
-                        cell_list{{16, "1"}} + run(17, five) + cell_list{{22, "2"}} +
-                        run(23, five) + cell_list{{28, "3"}} + run(29, five)),
+       make("beam", cell_list{{1, "primary beam"}, {2, "12.500000"}, {cols::beam::particles, "1000"}} + run(cols::beam::energy, five) +
+                        cell_list{{cols::beam::xa_mode, "1"}} + run(cols::beam::x_max, five) + cell_list{{cols::beam::yb_mode, "2"}} +
+                        run(cols::beam::y_max, five) + cell_list{{cols::beam::et_mode, "3"}} + run(cols::beam::e_max, five)),
        {{2, "0"}}},
       // Drifts, apertures, in-flight decays, coolers, loops: the name is not written.
       {"drift", make("drift", {{1, "d"}, {2, "12.500000"}}), {{1, ""}}},
       {"drift-in-gas",
-       make("drift-in-gas", cell_list{{1, "gas"}, {2, "100.00000"}} + run(10, five)),
+       make("drift-in-gas", cell_list{{1, "gas"}, {2, "100.00000"}} + run(cols::drift_in_gas::a, five)),
        {{15, "0"}}},  // not written, read as a missing third value
-      {"coll", make("coll", cell_list{{1, "c"}, {10, "1"}} + run(11, five)), {{1, ""}}},
+      {"coll", make("coll", cell_list{{1, "c"}, {cols::coll::mode, "1"}} + run(cols::coll::x0, five)), {{1, ""}}},
       {"slit",
        make("slit",
-            cell_list{{1, "s"}} + run(10, {"-1.0000000", "1.0000000", "-2.0000000", "2.0000000"})),
+            cell_list{{1, "s"}} + run(cols::slit::x_min, {"-1.0000000", "1.0000000", "-2.0000000", "2.0000000"})),
        {{1, ""}}},
       {"br-slit",
-       make("br-slit", cell_list{{1, "b"}} + run(10, five) + run(15, five) +
-                           run(20, {"7.0000000", "8.0000000"})),
+       make("br-slit", cell_list{{1, "b"}} + run(cols::br_slit::a, five) + run(cols::br_slit::y0, five) +
+                           run(cols::br_slit::a_max, {"7.0000000", "8.0000000"})),
        {}},
-      {"stop", make("stop", {{1, "st"}, {10, "12.000000"}, {11, "6.0000000"}}), {}},
+      {"stop", make("stop", {{1, "st"}, {cols::stop::a, "12.000000"}, {cols::stop::z, "6.0000000"}}), {}},
       // The length comes from the transfer-matrix file and is not written.
       {"matrix with its own particle",
        make("matrix", {{1, "m"},
                        {2, "33.000000"},
                        {4, "q1.mat"},
-                       {10, "-1"},
-                       {11, "2"},
-                       {12, "3"},
-                       {13, "238.00000"},
-                       {14, "92.000000"},
-                       {15, "500.00000"}}),
+                       {cols::matrix::section, "-1"},
+                       {cols::matrix::order1, "2"},
+                       {cols::matrix::order2, "3"},
+                       {cols::matrix::a, "238.00000"},
+                       {cols::matrix::z, "92.000000"},
+                       {cols::matrix::energy, "500.00000"}}),
        {{1, ""}, {2, "0"}}},
       // The section's particle comes back as the element's own.
       {"matrix of a section",
-       make("matrix", {{4, "q2.mat"}, {10, "3"}, {11, "1"}, {12, "1"}}),
-       {{1, ""}, {10, "-1"}, {13, "12.000000"}, {14, "6"}, {15, "100.00000"}}},
+       make("matrix", {{4, "q2.mat"}, {cols::matrix::section, "3"}, {cols::matrix::order1, "1"}, {cols::matrix::order2, "1"}}),
+       {{1, ""},
+        {cols::matrix::section, "-1"},
+        {cols::matrix::a, "12.000000"},
+        {cols::matrix::z, "6"},
+        {cols::matrix::energy, "100.00000"}}},
       {"matrixfile", make("matrixfile", {{1, "dir"}, {4, "/mats/"}}), {}},
       {"target",
        make("target", cell_list{{1, "t"},
                                 {2, "0"},
-                                {10, "9.0000000"},
-                                {11, "4"},
-                                {12, "1000.0000"},
-                                {13, "1"},
-                                {14, "238.00000"},
-                                {15, "92"}} +
-                          run(16, five) + cell_list{{21, "0.50000000"}, {22, "1.8500000"}} +
-                          run(23, {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
+                                {cols::target::at, "9.0000000"},
+                                {cols::target::zt, "4"},
+                                {cols::target::thickness, "1000.0000"},
+                                {cols::target::distribution, "1"},
+                                {cols::target::af, "238.00000"},
+                                {cols::target::zf, "92"}} +
+                          run(cols::target::fklwi, five) + cell_list{{cols::target::freac, "0.50000000"}, {cols::target::density, "1.8500000"}} +
+                          run(cols::target::e1, {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
        {}},
       {"target without a density",
-       make("target", {{10, "9.0000000"}, {22, "0.0000000"}}),
-       {{11, "0"},
-        {12, "0.0000000"},
-        {13, "0"},
-        {14, "0.0000000"},
-        {15, "0"},
-        {16, "0.0000000"},
-        {17, "0.0000000"},
-        {18, "0.0000000"},
-        {19, "0.0000000"},
-        {20, "0.0000000"},
-        {21, "0.0000000"},
-        {22, "100"},
-        {23, "0.0000000"},
-        {24, "0.0000000"},
-        {25, "0.0000000"},
-        {26, "0.0000000"}}},
+       make("target", {{cols::target::at, "9.0000000"}, {cols::target::density, "0.0000000"}}),
+       {{cols::target::zt, "0"},
+        {cols::target::thickness, "0.0000000"},
+        {cols::target::distribution, "0"},
+        {cols::target::af, "0.0000000"},
+        {cols::target::zf, "0"},
+        {cols::target::fklwi, "0.0000000"},
+        {cols::target::fenstr, "0.0000000"},
+        {cols::target::fgold, "0.0000000"},
+        {cols::target::fwico, "0.0000000"},
+        {cols::target::fkauf, "0.0000000"},
+        {cols::target::freac, "0.0000000"},
+        {cols::target::density, "100"},
+        {cols::target::e1, "0.0000000"},
+        {cols::target::e2, "0.0000000"},
+        {cols::target::th_min, "0.0000000"},
+        {cols::target::th_max, "0.0000000"}}},
       // Reaction targets keep their LENGTH in the list, but the file has none.
       {"reaction-target",
-       make("reaction-target", cell_list{{1, "rt"}, {2, "7.0000000"}} + run(10, five) +
-                                   run(15, five) + run(20, five) +
-                                   run(25, {"8.0000000", "9.0000000", "10.000000"})),
+       make("reaction-target", cell_list{{1, "rt"}, {2, "7.0000000"}} + run(cols::reaction_target::at, five) +
+                                   run(cols::reaction_target::zf, five) + run(cols::reaction_target::fwico, five) +
+                                   run(cols::reaction_target::e2, {"8.0000000", "9.0000000", "10.000000"})),
        {{2, "0"}}},
       {"wedge",
        make("wedge",
-            cell_list{{1, "w"}, {2, "0"}} + run(10, five) + run(15, five) +
-                run(20, {"1.0000000", "2.0000000", "3.0000000", "2.7000000", "0.50000000"})),
+            cell_list{{1, "w"}, {2, "0"}} + run(cols::wedge::at, five) + run(cols::wedge::fklwi, five) +
+                run(cols::wedge::thick_u0, {"1.0000000", "2.0000000", "3.0000000", "2.7000000", "0.50000000"})),
        {}},
       // The fourth value of the line that carries Fchstr is read, but three are written.
       {"matter",
-       make("matter", cell_list{{1, "mat"}, {2, "0"}} + run(10, five) + run(15, five) +
-                          run(20, five) + cell_list{{25, "2.2500000"}, {26, "0.50000000"}}),
-       {{26, "0.0000"}}},
+       make("matter", cell_list{{1, "mat"}, {2, "0"}} + run(cols::matter::am, five) + run(cols::matter::g2, five) +
+                          run(cols::matter::fenstr, five) + cell_list{{cols::matter::density, "2.2500000"}, {cols::matter::fchstr, "0.50000000"}}),
+       {{cols::matter::fchstr, "0.0000"}}},
       {"matter without a density",
-       make("matter", cell_list{{1, "mat"}} + run(10, five) + run(15, five) + run(20, five) +
-                          cell_list{{25, "0.0000000"}, {26, "0.0000000"}}),
-       {{25, "1"}, {26, "0.0000"}}},
+       make("matter", cell_list{{1, "mat"}} + run(cols::matter::am, five) + run(cols::matter::g2, five) + run(cols::matter::fenstr, five) +
+                          cell_list{{cols::matter::density, "0.0000000"}, {cols::matter::fchstr, "0.0000000"}}),
+       {{cols::matter::density, "1"}, {cols::matter::fchstr, "0.0000"}}},
       {"fragment of mode 2",
        make("fragment", {{1, "f"},
-                         {10, "2"},
-                         {11, "2"},
-                         {12, "50.000000"},
-                         {13, "132.00000"},
-                         {14, "49.000000"},
-                         {15, "131.00000"}}),
+                         {cols::fragment::mode, "2"},
+                         {cols::fragment::count, "2"},
+                         {cols::fragment::z(1), "50.000000"},
+                         {cols::fragment::a(1), "132.00000"},
+                         {cols::fragment::z(2), "49.000000"},
+                         {cols::fragment::a(2), "131.00000"}}),
        {}},
-      {"fragment of mode 1", make("fragment", {{1, "f"}, {10, "1"}, {11, "25"}}), {}},
+      {"fragment of mode 1", make("fragment", {{1, "f"}, {cols::fragment::mode, "1"}, {cols::fragment::count, "25"}}), {}},
       {"table",
        make("table", {{1, "tb"},
-                      {10, "2"},
-                      {11, "1.0000000"},
-                      {12, "2.0000000"},
-                      {13, "3.0000000"},
-                      {14, "4.0000000"}}),
+                      {cols::table::count, "2"},
+                      {cols::table::ev(1), "1.0000000"},
+                      {cols::table::element(1), "2.0000000"},
+                      {cols::table::ev(2), "3.0000000"},
+                      {cols::table::element(2), "4.0000000"}}),
        {}},
       // The offset is not read, nor the values past the first n - 2.
       {"charge-states",
-       make("charge-states", cell_list{{1, "cs"}, {6, "3"}, {10, "5"}} +
-                                 run(11, {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
-       {{6, " "}, {14, " "}}},
-      {"cross sections from sigma1.cs", make("cross-section", {{10, "0"}}), {{1, ""}}},
-      {"cross sections from a file", make("cross-section", {{10, "1"}, {4, "xs.dat"}}), {{1, ""}}},
+       make("charge-states", cell_list{{1, "cs"}, {6, "3"}, {cols::charge_states::count, "5"}} +
+                                 run(cols::charge_states::value(0), {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
+       {{cols::charge_states::offset, " "}, {cols::charge_states::value(3), " "}}},
+      {"cross sections from sigma1.cs", make("cross-section", {{cols::cross_section::mode, "0"}}), {{1, ""}}},
+      {"cross sections from a file", make("cross-section", {{cols::cross_section::mode, "1"}, {4, "xs.dat"}}), {{1, ""}}},
       {"cross sections by parameters",
-       make("cross-section", {{10, "2"},
-                              {11, "2"},
-                              {12, "50"},
-                              {13, "132"},
-                              {14, "1.5000000"},
-                              {15, "49"},
-                              {16, "130"},
-                              {17, "2.0000000"}}),
+       make("cross-section", {{cols::cross_section::mode, "2"},
+                              {cols::cross_section::count, "2"},
+                              {cols::cross_section::z(1), "50"},
+                              {cols::cross_section::a(1), "132"},
+                              {cols::cross_section::sigma(1), "1.5000000"},
+                              {cols::cross_section::z(2), "49"},
+                              {cols::cross_section::a(2), "130"},
+                              {cols::cross_section::sigma(2), "2.0000000"}}),
        {{1, ""}}},
       // A count of 0 is written as the line of mode 0.
       {"cross sections by no parameters",
-       make("cross-section", {{10, "2"}, {11, "0"}}),
-       {{1, ""}, {10, "0"}, {11, " "}}},
-      {"primary-beam", make("primary-beam", {{1, "pb"}, {10, "1"}}), {}},
+       make("cross-section", {{cols::cross_section::mode, "2"}, {cols::cross_section::count, "0"}}),
+       {{1, ""}, {cols::cross_section::mode, "0"}, {cols::cross_section::count, " "}}},
+      {"primary-beam", make("primary-beam", {{1, "pb"}, {cols::primary_beam::option, "1"}}), {}},
       // The length is read from the decay line.
       {"in-flight-decay",
-       make("in-flight-decay", cell_list{{1, "ifd"}, {2, "5.0000000"}} + run(10, five) +
-                                   cell_list{{15, "6.0000000"}, {16, "1"}}),
+       make("in-flight-decay", cell_list{{1, "ifd"}, {2, "5.0000000"}} + run(cols::decay::length, five) +
+                                   cell_list{{cols::decay::q, "6.0000000"}, {cols::decay::turn, "1"}}),
        {{1, ""}, {2, "1.0000000"}}},
       {"decay-in-magnet",
-       make("decay-in-magnet", cell_list{{2, "1.0000000"}} + run(10, five) +
-                                   cell_list{{15, "6.0000000"},
-                                             {16, "1"},
-                                             {17, "2"},
-                                             {18, "132.00000"},
-                                             {19, "50"},
-                                             {20, "400.00000"},
-                                             {21, "0.0000000"},
-                                             {22, "1.0000000"}}),
+       make("decay-in-magnet", cell_list{{2, "1.0000000"}} + run(cols::decay::length, five) +
+                                   cell_list{{cols::decay::q, "6.0000000"},
+                                             {cols::decay::turn, "1"},
+                                             {cols::decay::magnet_type, "2"},
+                                             {cols::decay::a_ref, "132.00000"},
+                                             {cols::decay::z_ref, "50"},
+                                             {cols::decay::e_ref, "400.00000"},
+                                             {cols::decay::param1, "0.0000000"},
+                                             {cols::decay::param2, "1.0000000"}}),
        {{1, ""}}},
       {"cooler",
-       make("cooler", {{1, "co"}, {10, "1"}, {11, "400.00000"}, {12, "0.10000000"}}),
+       make("cooler", {{1, "co"}, {cols::cooler::mode, "1"}, {cols::cooler::energy, "400.00000"}, {cols::cooler::sigma, "0.10000000"}}),
        {{1, ""}}},
       {"equilibrium_charge_states",
-       make("equilibrium_charge_states", {{10, "1"}, {11, "2.0000000"}, {12, "3.0000000"}}),
+       make("equilibrium_charge_states", {{cols::equilibrium_charge_states::mode, "1"}, {cols::equilibrium_charge_states::param1, "2.0000000"}, {cols::equilibrium_charge_states::param2, "3.0000000"}}),
        {{1, ""}}},
       {"rand",
-       make("rand", cell_list{{1, "r"}} + run(10, five) + run(15, {"1.0000000", "2.0000000"})),
+       make("rand", cell_list{{1, "r"}} + run(cols::rand::sigma_x, five) + run(cols::rand::sigma_t, {"1.0000000", "2.0000000"})),
        {}},
       {"shift",
-       make("shift", cell_list{{1, "sh"}} + run(10, five) + cell_list{{15, "9.0000000"}}),
+       make("shift", cell_list{{1, "sh"}} + run(cols::shift::dx, five) + cell_list{{cols::shift::dtof, "9.0000000"}}),
        {}},
       {"save", make("save", {{1, "after target"}}), {}},
       {"expected-value", make("expected-value", {{1, "ev"}}), {}},
@@ -255,35 +259,35 @@ std::vector<trip_case> single_row_cases() {
       // Histogram titles are not read.
       {"hbook1",
        make("hbook1", {{1, "h"},
-                       {10, "10"},
-                       {11, "100"},
-                       {12, "-10.000000"},
-                       {13, "10.000000"},
-                       {14, "x position"}}),
-       {{1, " "}, {14, " "}}},
+                       {cols::hbook1::id, "10"},
+                       {cols::hbook1::bins, "100"},
+                       {cols::hbook1::x_min, "-10.000000"},
+                       {cols::hbook1::x_max, "10.000000"},
+                       {cols::hbook1::title, "x position"}}),
+       {{1, " "}, {cols::hbook1::title, " "}}},
       {"hbook2",
        make("hbook2", {{1, "h"},
-                       {10, "10"},
-                       {11, "100"},
-                       {12, "-10.000000"},
-                       {13, "10.000000"},
-                       {14, "11"},
-                       {15, "50"},
-                       {16, "0.0000000"},
-                       {17, "1.0000000"},
-                       {18, "x vs y"}}),
-       {{1, ""}, {18, " "}}},
+                       {cols::hbook2::x_id, "10"},
+                       {cols::hbook2::x_bins, "100"},
+                       {cols::hbook2::x_min, "-10.000000"},
+                       {cols::hbook2::x_max, "10.000000"},
+                       {cols::hbook2::y_id, "11"},
+                       {cols::hbook2::y_bins, "50"},
+                       {cols::hbook2::y_min, "0.0000000"},
+                       {cols::hbook2::y_max, "1.0000000"},
+                       {cols::hbook2::title, "x vs y"}}),
+       {{1, ""}, {cols::hbook2::title, " "}}},
       {"read",
        make("read",
-            {{1, "rd"}, {4, "beam.dat"}, {10, "1000"}, {11, "1"}, {12, "2"}, {13, "3"}, {14, "4"}}),
+            {{1, "rd"}, {4, "beam.dat"}, {cols::read::beams, "1000"}, {cols::read::format, "1"}, {cols::read::save_point, "2"}, {cols::read::fragment_id, "3"}, {cols::read::ntuple_id, "4"}}),
        {}},
-      {"loop", make("loop", {{1, "l"}, {10, "5"}}), {{1, ""}}},
+      {"loop", make("loop", {{1, "l"}, {cols::loop::count, "5"}}), {{1, ""}}},
       {"endloop", make("endloop", {{1, "el"}}), {{1, ""}}},
       {"end", make("end", {{1, "e"}}), {{1, ""}}},
       // The option string comes back with its line end as a blank.
       {"call",
        make("call", cell_list{{1, "c"}, {4, "libx.so"}, {5, "fn"}, {6, "opt1 opt2"}} +
-                        run(10, five) + run(15, five) + run(20, five)),
+                        run(cols::call::param(0), five) + run(cols::call::param(5), five) + run(cols::call::param(10), five)),
        {{1, ""}, {6, "opt1 opt2 "}}},
   };
 }
@@ -319,58 +323,64 @@ TEST(RoundTrip, HeaderTitleGainsThePrefix) {
 
 TEST(RoundTrip, RowsThatChangeShape) {
   // An option row comes back as one row per line written; the matrix order
-  // override (column 16) is not written.
-  std::vector<row_cells> got = trip({make(
-      "option", {{10, "1"}, {11, "0"}, {12, "4"}, {13, "0"}, {14, "1"}, {15, "0"}, {16, "2"}})});
+  // override is not written.
+  namespace o = cols::option;
+  std::vector<row_cells> got = trip({make("option", {{o::pmatrix, "1"},
+                                                     {o::pcoll, "0"},
+                                                     {o::listmode, "4"},
+                                                     {o::electric, "0"},
+                                                     {o::debug, "1"},
+                                                     {o::clist, "0"},
+                                                     {o::order, "2"}})});
   ASSERT_EQ(got.size(), 3u);
   const row_cells zeros =
-      make("option", run(10, {"0", "0", "0", "0", "0", "0", "0"}) + cell_list{{1, ""}});
-  expect_row(got[0], changed(zeros, {{10, "1"}}), "option PMATRIX");
-  expect_row(got[1], changed(zeros, {{12, "4"}}), "option LISTMODE");
-  expect_row(got[2], changed(zeros, {{14, "1"}}), "option DEBUG");
+      make("option", run(cols::option::pmatrix, {"0", "0", "0", "0", "0", "0", "0"}) + cell_list{{1, ""}});
+  expect_row(got[0], changed(zeros, {{o::pmatrix, "1"}}), "option PMATRIX");
+  expect_row(got[1], changed(zeros, {{o::listmode, "4"}}), "option LISTMODE");
+  expect_row(got[2], changed(zeros, {{o::debug, "1"}}), "option DEBUG");
   // An option row without a line written is lost.
-  EXPECT_TRUE(trip({make("option", run(10, {"0", "0", "0", "0", "0", "0", "3"}))}).empty());
+  EXPECT_TRUE(trip({make("option", run(cols::option::pmatrix, {"0", "0", "0", "0", "0", "0", "3"}))}).empty());
   // List mode 6 is written "tree", read as 1; 3 "kabro" is not read.
-  got = trip({make("option", {{12, "6"}}), make("option", {{12, "3"}})});
+  got = trip({make("option", {{cols::option::listmode, "6"}}), make("option", {{cols::option::listmode, "3"}})});
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(*got[0][12], "1");
-  EXPECT_EQ(*got[1][12], "0");
+  EXPECT_EQ(*got[0][o::listmode], "1");
+  EXPECT_EQ(*got[1][o::listmode], "0");
 
   // A velto row of version 1 is written as two lines, read as two rows; the
   // first takes the spline form remembered so far (gzipped at the start).
-  got = trip({make("velto", {{10, "1"}, {11, "0"}})});
+  got = trip({make("velto", {{cols::velto::version, "1"}, {cols::velto::splines, "0"}})});
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(*got[0][11], "1");
-  EXPECT_EQ(*got[1][11], "0");
-  for (const row_cells& r : got) EXPECT_EQ(*r[10], "1");
-  got = trip({make("velto", {{10, "0"}, {11, "1"}})});
+  EXPECT_EQ(*got[0][cols::velto::splines], "1");
+  EXPECT_EQ(*got[1][cols::velto::splines], "0");
+  for (const row_cells& r : got) EXPECT_EQ(*r[cols::velto::version], "1");
+  got = trip({make("velto", {{cols::velto::version, "0"}, {cols::velto::splines, "1"}})});
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(*got[0][10], "1");
+  EXPECT_EQ(*got[0][cols::velto::version], "1");
 
   // EPAX versions 2 and 3 are not read; version 1's parameters come back
   // with the second and third exchanged, and the version -1.
-  EXPECT_TRUE(trip({make("epax", {{10, "1"}})}).empty());
-  EXPECT_TRUE(trip({make("epax", {{10, "2"}})}).empty());
-  got = trip({make("epax", {{10, "0"}, {11, "1.0000000"}, {12, "1.5000000"}, {13, "2.0000000"}})});
+  EXPECT_TRUE(trip({make("epax", {{cols::epax::version, "1"}})}).empty());
+  EXPECT_TRUE(trip({make("epax", {{cols::epax::version, "2"}})}).empty());
+  got = trip({make("epax", {{cols::epax::version, "0"}, {cols::epax::normalization, "1.0000000"}, {cols::epax::u_heavy, "1.5000000"}, {cols::epax::u_light, "2.0000000"}})});
   ASSERT_EQ(got.size(), 1u);
   expect_row(
       got[0],
-      make("epax", {{1, ""}, {10, "-1"}, {11, "1.0000000"}, {12, "2.0000000"}, {13, "1.5000000"}}),
+      make("epax", {{1, ""}, {cols::epax::version, "-1"}, {cols::epax::normalization, "1.0000000"}, {cols::epax::u_heavy, "2.0000000"}, {cols::epax::u_light, "1.5000000"}}),
       "epax");
 
   // RANDOMIZE lines and focus rows give no row.
-  EXPECT_TRUE(trip({make("randomize", {{10, "7"}}), make("focus", {})}).empty());
+  EXPECT_TRUE(trip({make("randomize", {{cols::randomize::seed, "7"}}), make("focus", {})}).empty());
 
   // More than 19 fragments or table entries: 19 pairs are written but n
   // lines read, so the block takes the lines after it and, at the end of
   // the file, is lost.
   cell_list pairs;
-  for (int k = 0; k < 19; ++k) {
-    pairs.emplace_back(12 + 2 * k, "1.0000000");
-    pairs.emplace_back(13 + 2 * k, "2.0000000");
+  for (int k = 1; k <= cols::fragment::pairs; ++k) {
+    pairs.emplace_back(cols::fragment::z(k), "1.0000000");
+    pairs.emplace_back(cols::fragment::a(k), "2.0000000");
   }
-  EXPECT_TRUE(trip({make("fragment", cell_list{{10, "2"}, {11, "25"}} + pairs)}).empty());
-  got = trip({make("fragment", cell_list{{10, "2"}, {11, "21"}} + pairs), make("end", {}),
+  EXPECT_TRUE(trip({make("fragment", cell_list{{cols::fragment::mode, "2"}, {cols::fragment::count, "25"}} + pairs)}).empty());
+  got = trip({make("fragment", cell_list{{cols::fragment::mode, "2"}, {cols::fragment::count, "21"}} + pairs), make("end", {}),
               make("drift", {{2, "3.0000000"}}), make("save", {{1, "s"}})});
   ASSERT_EQ(got.size(), 2u);  // END and DRIFT went into the fragment
   EXPECT_EQ(*got[0][0], "fragment");
@@ -380,19 +390,19 @@ TEST(RoundTrip, RowsThatChangeShape) {
 TEST(RoundTrip, CommentsAndDisabledRows) {
   // A comment row is written as one "*" line per text, each read as a row.
   std::vector<row_cells> got =
-      trip({make("*", {{1, "note"}, {2, "0"}, {3, "no"}, {10, ""}, {11, "second"}, {12, " "}})});
+      trip({make("*", {{1, "note"}, {2, "0"}, {3, "no"}, {cols::comment::line(0), ""}, {cols::comment::line(1), "second"}, {cols::comment::line(2), " "}})});
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(*got[0][1], "note");
   EXPECT_EQ(*got[1][1], "second");
-  EXPECT_EQ(*got[1][10], "");
+  EXPECT_EQ(*got[1][cols::comment::line(0)], "");
 
   // A disabled wrapped block comes back as a comment row named after its
   // keyword line, holding its value lines.
   got = trip({make("drift", {{2, "12.500000"}, {3, "no"}})});
   ASSERT_EQ(got.size(), 1u);
   expect_row(got[0],
-             make("*", cell_list{{1, "DRIFT"}, {3, "no"}, {10, "12.500000"}} +
-                           run(11, {"", "", "", "", "", "", "", "", ""})),
+             make("*", cell_list{{1, "DRIFT"}, {3, "no"}, {cols::comment::line(0), "12.500000"}} +
+                           run(cols::comment::line(1), {"", "", "", "", "", "", "", "", ""})),
              "disabled drift");
 
   // Rows between "/*" and "*/" rows likewise; the markers with a blank
@@ -405,10 +415,10 @@ TEST(RoundTrip, CommentsAndDisabledRows) {
   EXPECT_EQ(*got[1][3], "no");
 
   // A disabled bracketed block: an unnamed comment row.
-  got = trip({make("cross-section", {{3, "no"}, {10, "0"}})});
+  got = trip({make("cross-section", {{3, "no"}, {cols::cross_section::mode, "0"}})});
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(*got[0][1], " ");
-  EXPECT_EQ(*got[0][10], "CROSS-SECTION ");
+  EXPECT_EQ(*got[0][cols::comment::line(0)], "CROSS-SECTION ");
 }
 
 // Import -> write -> import -> write gives the same text after the title for
