@@ -206,6 +206,11 @@ bool has_empty_text_cells(const std::string& k) {
   return k == "matrix" || k == "matrixfile" || k == "charge-states";
 }
 
+const std::map<std::string, cells>& own_default_table() {
+  static const std::map<std::string, cells> own = own_defaults();
+  return own;
+}
+
 }  // namespace
 
 const element_type* element_types() { return kTypes; }
@@ -226,8 +231,14 @@ const insert_command* insert_command_for(const char* key) {
   return nullptr;
 }
 
+
+const std::vector<std::pair<int, std::string>>* own_default_cells(const std::string& keyword) {
+  const auto it = own_default_table().find(keyword);
+  return it == own_default_table().end() ? nullptr : &it->second;
+}
+
 row_cells default_row(const std::string& keyword) {
-  static const std::map<std::string, cells> own = own_defaults();
+  const std::map<std::string, cells>& own = own_default_table();
   row_cells r;
   if (!insert_command_for(keyword.c_str())) return r;
   r[COL_KEYWORD] = keyword;

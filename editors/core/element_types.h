@@ -89,3 +89,8 @@ const insert_command* insert_command_for(const char* key);
 // The 50 default cells of a new row of the type (column 9, the element id,
 // is left for the insert to fill). Unknown keywords give an empty row.
 row_cells default_row(const std::string& keyword);
+
+// The cells a new row of the type holds beyond the common ones ("0" in
+// columns 10 to 49, blanks in the text cells), or nullptr for a type with
+// none of its own.
+const std::vector<std::pair<int, std::string>>* own_default_cells(const std::string& keyword);

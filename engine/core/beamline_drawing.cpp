@@ -27,12 +27,18 @@ enum class shape {
   none, layer, slit, block, save, expected, stop, reset, cooler, loop, endloop
 };
 
-struct glyph {
+}  // namespace
+
+struct drawing_glyph {
   const char* keyword;
   ink colour;
   int width;
   shape form;
 };
+
+namespace {
+
+using glyph = drawing_glyph;
 
 // One glyph per element keyword; keywords not listed draw nothing.
 constexpr glyph kGlyphs[] = {
@@ -171,6 +177,8 @@ void draw_glyph(painter& pt, const glyph& g, const row_table& t, int row, int x1
 }
 
 }  // namespace
+
+const drawing_glyph* drawing_glyph_of(const std::string& keyword) { return find_glyph(keyword); }
 
 drawing_palette x11_drawing_palette() {
   struct named {

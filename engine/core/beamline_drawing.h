@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "ground/document/rowtable.h"
 #include "ground/document/settings.h"
@@ -29,6 +30,11 @@ struct drawing_palette {
 };
 // The colour table's X colour names as the X server defines them.
 drawing_palette x11_drawing_palette();
+
+// The keyword's glyph, or nullptr for a keyword that draws nothing (the
+// element registry asks).
+struct drawing_glyph;
+const drawing_glyph* drawing_glyph_of(const std::string& keyword);
 
 // The labels' font: the fixed X core font of 14 pixels that start-up loads
 // (misc-fixed, 7 by 14 pixels a character). The screen draws its glyphs as

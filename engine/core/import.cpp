@@ -554,12 +554,21 @@ outcome read_option_words(reader_state& st, const tokens& kw, row_cells& row, co
 
 // ---- the keyword table ----
 
-struct keyword_entry {
+}  // namespace
+
+struct import_keyword {
   std::vector<const char*> spellings;
   const char* row_keyword;  // nullptr: the reader sets it
   reader read;
   const block_layout* layout = nullptr;
+  // When the reader sets the row keyword: the ones it may give (none when
+  // it gives no row, the type the lines stand for).
+  std::vector<const char*> reader_rows = {};
 };
+
+namespace {
+
+using keyword_entry = import_keyword;
 
 const std::vector<keyword_entry>& keyword_table() {
   static const std::vector<keyword_entry> table = {
@@ -585,7 +594,7 @@ const std::vector<keyword_entry>& keyword_table() {
        "expected-value",
        generic,
        &layouts::name_only},
-      {{"hbook"}, nullptr, read_hbook},
+      {{"hbook"}, nullptr, read_hbook, nullptr, {"hbook1", "hbook2"}},
       {{"stop"}, "stop", generic, &layouts::stop},
       {{"reset"}, "reset", generic, &layouts::name_only},
       {{"rand"}, "rand", generic, &layouts::rand},
@@ -601,7 +610,7 @@ const std::vector<keyword_entry>& keyword_table() {
       {{"endloop"}, "endloop", generic, &layouts::empty_name},
       {{"epax-parameter"}, "epax", read_epax},
       {{"cross-section"}, "cross-section", read_cross_section},
-      {{"random-init", "randomize"}, nullptr, read_random},
+      {{"random-init", "randomize"}, nullptr, read_random, nullptr, {"randomize"}},
       {{"velto_splines_gziped", "velto_splines_ascii"}, "velto", read_velto},
       {{"debug", "command_list", "print_coll", "print_matrix"}, "option", read_option_switch},
       {{"velto-1.0", "velto96"}, "velto", read_velto},
@@ -614,7 +623,8 @@ const std::vector<keyword_entry>& keyword_table() {
   return table;
 }
 
-const keyword_entry option_words_entry{{}, "option", read_option_words};
+// Any keyword that begins "opt" (after the table's own spellings).
+const keyword_entry option_words_entry{{"opt..."}, "option", read_option_words};
 
 const keyword_entry* find_keyword(const std::string& keyword) {
   for (const keyword_entry& e : keyword_table())
@@ -743,6 +753,33 @@ import_result import_lines(FILE* fp, std::string_view text) {
 }
 
 }  // namespace
+
+namespace {
+
+bool gives_rows_of(const import_keyword& e, std::string_view row_keyword) {
+  if (e.row_keyword) return row_keyword == e.row_keyword;
+  for (const char* k : e.reader_rows)
+    if (row_keyword == k) return true;
+  return false;
+}
+
+}  // namespace
+
+const import_keyword* import_keyword_for_row(std::string_view row_keyword) {
+  for (const import_keyword& e : keyword_table())
+    if (gives_rows_of(e, row_keyword)) return &e;
+  if (gives_rows_of(option_words_entry, row_keyword)) return &option_words_entry;
+  return nullptr;
+}
+
+std::vector<std::string> import_spellings(std::string_view row_keyword) {
+  std::vector<std::string> out;
+  for (const import_keyword& e : keyword_table())
+    if (gives_rows_of(e, row_keyword)) out.insert(out.end(), e.spellings.begin(), e.spellings.end());
+  if (gives_rows_of(option_words_entry, row_keyword))
+    out.insert(out.end(), option_words_entry.spellings.begin(), option_words_entry.spellings.end());
+  return out;
+}
 
 import_result import_engine_input(FILE* fp) {
   if (!fp) return {};

@@ -58,6 +58,14 @@ std::string import_problem_lines(const std::string& file, const import_result& r
 // matrix_dirname := the result's, when a "matrixfile" line set one.
 void fill_imported_rows(row_table& t, const import_result& r);
 
+// The importer's entry for lines that give rows of the row keyword (the
+// reader and its layout), or nullptr; and the engine-file keywords (lower
+// case) that the importer takes for that row keyword. The element registry
+// gathers them.
+struct import_keyword;
+const import_keyword* import_keyword_for_row(std::string_view row_keyword);
+std::vector<std::string> import_spellings(std::string_view row_keyword);
+
 // Canonical text of an import result, for golden tests: every row with the
 // cells that are not the one-blank text " ", then matrix_dirname, the
 // diagnostics and the problems.

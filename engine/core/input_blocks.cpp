@@ -329,11 +329,17 @@ struct block_line {
 block_line L(std::string format, std::vector<int> columns = {}) { return {std::move(format), std::move(columns)}; }
 block_line H(line_hook hook) { return {{}, {}, hook}; }
 
-struct block_spec {
+}  // namespace
+
+struct writer_block {
   const char* keyword;
   block_form form;
   std::vector<block_line> lines;
 };
+
+namespace {
+
+using block_spec = writer_block;
 
 const std::vector<block_spec>& block_table() {
   using F = block_form;
@@ -455,6 +461,8 @@ const block_spec* find_block(const char* keyword) {
 }
 
 }  // namespace
+
+const writer_block* writer_block_of(const char* keyword) { return find_block(keyword); }
 
 std::optional<block_form> block_form_of(const char* keyword) {
   const block_spec* b = find_block(keyword);

@@ -29,6 +29,11 @@ enum class block_form {
 // ("focus", "KOLVAR", the comment rows, unknown keywords).
 std::optional<block_form> block_form_of(const char* keyword);
 
+// The keyword's entry in the block table, or nullptr (the element registry
+// asks whether there is one).
+struct writer_block;
+const writer_block* writer_block_of(const char* keyword);
+
 // What the blocks share during one write.
 struct block_state {
   // Matrix order for every later matrix row: 1..5 fixed, anything else the

@@ -8,44 +8,70 @@
 #include "editors/core/element_columns.h"
 #include "nucdata/sirema.h"
 
+// What an enabled row of the keyword adds to the sum; may rewrite its LENGTH
+// cell. Keywords without a rule add their LENGTH cell as it is.
+struct length_rule {
+  const char* keyword;
+  double (*length)(row_table& t, int row);
+};
+
 namespace {
 
-// What an enabled row adds to the sum; may rewrite its LENGTH cell.
+double matrix_length(row_table& t, int row) {
+  double length = 0.0;
+  const int r = sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dirname, 1);
+  p_matrix.reset();  // only the length is wanted
+  if (r != SIREMA_OK) {
+    // A file that does not read gives the element no length.
+    t.set_text(row, COL_LENGTH, "0.000000");
+    return 0.0;
+  }
+  t.set_text(row, COL_LENGTH, format_length(length));
+  return length;
+}
+
+// A matrix-directory row adds nothing; it sets the prefix of later files.
+double matrixfile_length(row_table& t, int row) {
+  const std::string w = first_word(cell_or_empty(t, row, cols::matrixfile::directory));
+  if (!w.empty()) matrix_dirname = clip_text(w);
+  return 0.0;
+}
+
+double no_length(row_table&, int) { return 0.0; }
+
+double wedge_length(row_table& t, int row) {
+  t.set_text(row, COL_LENGTH, "0");
+  return 0.0;
+}
+
+double matter_length(row_table& t, int row) {
+  const double thickness = leading_real(cell_or_empty(t, row, cols::matter::thickness));
+  const double density = leading_real(cell_or_empty(t, row, cols::matter::density));
+  const std::string cell = density > 0.001 ? format_length(thickness / density) : "0";
+  t.set_text(row, COL_LENGTH, cell);
+  // The sum takes the length as the cell shows it, rounded to six decimals.
+  return leading_real(cell);
+}
+
+constexpr length_rule kLengthRules[] = {
+    {"matrix", matrix_length}, {"matrixfile", matrixfile_length}, {"target", no_length},
+    {"reaction-target", no_length}, {"wedge", wedge_length}, {"matter", matter_length},
+};
+
+const length_rule* find_length_rule(const std::string& key) {
+  for (const length_rule& r : kLengthRules)
+    if (key == r.keyword) return &r;
+  return nullptr;
+}
+
 double row_length(row_table& t, int row, const std::string& key) {
-  if (key == "matrix") {
-    double length = 0.0;
-    const int r = sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dirname, 1);
-    p_matrix.reset();  // only the length is wanted
-    if (r != SIREMA_OK) {
-      // A file that does not read gives the element no length.
-      t.set_text(row, COL_LENGTH, "0.000000");
-      return 0.0;
-    }
-    t.set_text(row, COL_LENGTH, format_length(length));
-    return length;
-  }
-  if (key == "matrixfile") {
-    const std::string w = first_word(cell_or_empty(t, row, cols::matrixfile::directory));
-    if (!w.empty()) matrix_dirname = clip_text(w);
-    return 0.0;
-  }
-  if (key == "target" || key == "reaction-target") return 0.0;
-  if (key == "wedge") {
-    t.set_text(row, COL_LENGTH, "0");
-    return 0.0;
-  }
-  if (key == "matter") {
-    const double thickness = leading_real(cell_or_empty(t, row, cols::matter::thickness));
-    const double density = leading_real(cell_or_empty(t, row, cols::matter::density));
-    const std::string cell = density > 0.001 ? format_length(thickness / density) : "0";
-    t.set_text(row, COL_LENGTH, cell);
-    // The sum takes the length as the cell shows it, rounded to six decimals.
-    return leading_real(cell);
-  }
+  if (const length_rule* r = find_length_rule(key)) return r->length(t, row);
   return leading_real(cell_or_empty(t, row, COL_LENGTH));
 }
 
 }  // namespace
+
+const length_rule* length_rule_of(const std::string& keyword) { return find_length_rule(keyword); }
 
 double calc_total_length(row_table& t) {
   colour_rows(t);

@@ -7,24 +7,24 @@
 #include "engine/core/input_blocks.h"
 #include "engine/core/input_writer.h"
 
-namespace {
-
 // What an enabled row outside a comment block gives in the tuning file.
 struct tuning_rule {
   const char* keyword;
-  bool block;         // its block as the calculation writes it (tuning forms)
-  bool opens_section; // changes the energy: the next matrix row opens a section
+  bool block;          // its block as the calculation writes it (tuning forms)
+  bool opens_section;  // changes the energy: the next matrix row opens a section
+  bool numbered = false;  // a matrix row: no block, numbered into its section
 };
 
-// Keywords not listed write nothing and open no section. Matrix rows are
-// handled apart: they write no block, only the section requests.
+namespace {
+
+// Keywords not listed write nothing and open no section.
 constexpr tuning_rule kRules[] = {
     {"end", true, false},          {"beam", true, false},   {"drift-in-gas", true, true},
     {"target", true, true},        {"reaction-target", true, true},
     {"wedge", true, true},         {"matter", true, true},  {"call", true, true},
     {"focus", false, true},        {"cooler", false, true}, {"matrixfile", true, false},
     {"velto", true, false},        {"epax", true, false},   {"read", true, false},
-    {"randomize", true, false},
+    {"randomize", true, false},    {"matrix", false, false, true},
 };
 
 const tuning_rule* rule_of(const std::string& keyword) {
@@ -62,7 +62,9 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out) {
       if (key == "*/") cflag = 0;
       continue;
     }
-    if (key == "matrix") {
+    const tuning_rule* rule = rule_of(key);
+    if (!rule) continue;
+    if (rule->numbered) {
       if (flag_same_section != 0) {
         if (section_no + 1 >= kTuningSections) {
           r.too_many_sections = true;
@@ -78,8 +80,6 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out) {
       t.set_text(row, cols::matrix::section, std::to_string(section_no));
       continue;
     }
-    const tuning_rule* rule = rule_of(key);
-    if (!rule) continue;
     if (rule->block && write_row_block(t, row, true, out, st) == block_result::error) {
       // None of the tuning's blocks can fail; should one, it ends the write
       // as in the calculation.
@@ -91,6 +91,8 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out) {
   }
   return r;
 }
+
+const tuning_rule* tuning_rule_of(const std::string& keyword) { return rule_of(keyword); }
 
 tuning_input_write write_tuning_input_file(row_table& t, const std::string& base) {
   const std::string path = engine_input_file_name(base);

@@ -35,6 +35,11 @@ struct tuning_input_write {
 // still good for a run.
 tuning_input_write write_tuning_input(row_table& t, std::string& out);
 
+// The keyword's entry in the tuning rules, or nullptr for a keyword that
+// gives nothing in the tuning file (the element registry asks).
+struct tuning_rule;
+const tuning_rule* tuning_rule_of(const std::string& keyword);
+
 // The command's write: logs "kolvar input filename:%s\n", walks the rows and
 // writes "%s.in" of base. A file that cannot be written is an error with a
 // log line of its own.
