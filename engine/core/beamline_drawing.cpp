@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "ground/document/element_walk.h"
 #include "editors/core/cell_format.h"
 #include "editors/core/element_columns.h"
 
@@ -244,22 +245,16 @@ int draw_spectrometer(const row_table& t, double total_length, drawing_view& v,
   d.fill_rect(0, 0, W + 20, v.ysize);
   d.set_font(kDrawingFontFamily, kDrawingFontSize);
 
-  const int n = element_row_count(t);
   const int store = static_cast<int>(length.size());
-  int row = 0;
   double p = 0.0;
-  bool in_block = false;
-  for (; row < n && row + 1 < store; ++row) {
+  // The last place of the store is kept for the end mark.
+  element_walk walk(t, walk_policies::drawing, store - 1);
+  for (const walk_row& w : walk) {
+    const int row = w.row;
     length[row] = p;
-    const std::string key = cell_or_empty(t, row, COL_KEYWORD);
-    if (!row_enabled(t, row) || in_block) {
-      if (key == "/*") in_block = true;
-      else if (key == "*/") in_block = false;
-      continue;
-    }
-    if (key == "end") break;
+    if (!w.live()) continue;
     const double dl = leading_real(cell_or_empty(t, row, COL_LENGTH));
-    const glyph* g = find_glyph(key);
+    const glyph* g = find_glyph(w.keyword);
     if (mapped && p + dl >= S && p <= E + 1.0) {
       const int x1 = to_pixel((p - S) / (E - S) * W + 10.0);
       const int w = to_pixel((p + dl - S) / (E - S) * W + 10.0 - x1);
@@ -278,6 +273,7 @@ int draw_spectrometer(const row_table& t, double total_length, drawing_view& v,
     const double xb = std::min(drawing_x(v, total_length), v.xsize + 20);
     pt.line(xa, 60, xb, 60);
   }
+  const int row = walk.stopped_at();
   if (row < store) length[row] = -1.0;
   return row;
 }

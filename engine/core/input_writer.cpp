@@ -5,6 +5,7 @@
 
 #include "ground/document/project_file.h"
 #include "ground/text/text_file.h"
+#include "ground/document/element_walk.h"
 #include "editors/core/element_columns.h"
 #include "nucdata/sirema.h"
 
@@ -57,11 +58,10 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
   r.rows_left_out = element_rows_beyond_limit(t);
   block_state st;
   st.sections = &sections;
-  int flag = 0;  // inside a "/*" .. "*/" pair of rows
-  const int n = element_row_count(t);
-  for (int row = 0; row < n; ++row) {
+  for (const walk_row& w : element_walk(t, walk_policies::engine_input)) {
+    const int row = w.row;
     if (row == 0) write_title_line(t, out);
-    const std::string key = cell_or_empty(t, row, COL_KEYWORD);
+    const std::string& key = w.keyword;
     if (key == "*") {
       write_comment_line(t.text(row, COL_NAME), out);
       for (int k = 0; k < cols::comment::lines; ++k) {
@@ -70,11 +70,10 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
         write_comment_line(s, out);
         r.log.push_back(comment_codes(s));
       }
-    } else if (key == "/*" || key == "*/") {
+    } else if (w.opens_block || w.closes_block) {
       write_comment_line(t.text(row, COL_NAME), out);
-      flag = key == "/*";
     } else {
-      const bool enabled = row_enabled(t, row) && flag == 0;
+      const bool enabled = w.enabled && !w.in_block;
       const block_result b = write_row_block(t, row, enabled, out, st);
       r.log.insert(r.log.end(), st.notes.begin(), st.notes.end());
       st.notes.clear();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ground/document/settings.h"
+#include "ground/document/element_walk.h"
 #include "editors/core/cell_format.h"
 #include "editors/core/editor_desc.h"
 #include "editors/core/element_columns.h"
@@ -76,18 +77,7 @@ const length_rule* length_rule_of(const std::string& keyword) { return find_leng
 double calc_total_length(row_table& t) {
   colour_rows(t);
   double sum = 0.0;
-  bool in_block = false;
-  const int n = element_row_count(t);
-  for (int row = 0; row < n; ++row) {
-    const std::string key = cell_or_empty(t, row, COL_KEYWORD);
-    if (row_enabled(t, row) && !in_block) {
-      if (key == "end") break;
-      sum += row_length(t, row, key);
-    } else if (key == "/*") {
-      in_block = true;
-    } else if (key == "*/") {
-      in_block = false;
-    }
-  }
+  for (const walk_row& r : element_walk(t, walk_policies::total_length))
+    if (r.live()) sum += row_length(t, r.row, r.keyword);
   return sum;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ground/document/element_walk.h"
 #include "editors/core/element_columns.h"
 #include "engine/core/input_blocks.h"
 #include "engine/core/input_writer.h"
@@ -48,21 +49,15 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out) {
   st.tuning = true;
   int section_no = -1;         // the section now open; none yet
   int flag_same_section = -1;  // non-zero: the next matrix row opens a section
-  int cflag = 0;               // inside a "/*" .. "*/" pair of rows
-  const int n = element_row_count(t);
-  for (int row = 0; row < n; ++row) {
+  for (const walk_row& w : element_walk(t, walk_policies::tuning_input)) {
+    const int row = w.row;
     if (row == 0) {
       write_title_line(t, out);
       out += "OPTION LISTMODE none\n";
     }
-    const std::string key = cell_or_empty(t, row, COL_KEYWORD);
-    if (!row_enabled(t, row) || cflag == 1) {
-      // Comment markers count only in their usual, disabled rows.
-      if (key == "/*") cflag = 1;
-      if (key == "*/") cflag = 0;
-      continue;
-    }
-    const tuning_rule* rule = rule_of(key);
+    // Comment markers count only in their usual, disabled rows.
+    if (!w.live()) continue;
+    const tuning_rule* rule = rule_of(w.keyword);
     if (!rule) continue;
     if (rule->numbered) {
       if (flag_same_section != 0) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ground/document/element_walk.h"
+
 int element_row_count(const row_table& t) {
   int n = 0;
   while (n < kMaxRows && t.text(n, COL_KEYWORD) != nullptr) ++n;
@@ -36,24 +38,18 @@ int find_row_by_id(const row_table& t, int element_id) {
 }
 
 void colour_rows(row_table& t) {
-  bool in_block = false, after_end = false;
-  const int n = element_row_count(t);
-  for (int i = 0; i < n; ++i) {
-    const char* key = t.text(i, COL_KEYWORD);
-    const char* en = t.text(i, COL_ENABLE);
-    if (!key || !en) {
+  for (const walk_row& r : element_walk(t, walk_policies::colouring)) {
+    const int i = r.row;
+    if (!r.has_enable_cell) {
       t.set_background(i, ROW_WHITE);
       continue;
     }
-    if (en[0] != 'y' || after_end || in_block) {
+    if (!r.live()) {
       t.set_background(i, ROW_GRAY);
-      // Block markers count only in rows that are gray anyway.
-      if (std::strcmp(key, "/*") == 0) in_block = true;
-      if (std::strncmp(key, "*/", 2) == 0) in_block = false;
       continue;
     }
     int colour = ROW_WHITE;
-    if (std::strcmp(key, "matrix") == 0) {
+    if (r.keyword == "matrix") {
       const char* sec = t.text(i, COL_P01);
       if (sec) {
         // Text that is no number names no section (not section 0).
@@ -61,8 +57,6 @@ void colour_rows(row_table& t) {
         const long k = std::strtol(sec, &end, 10);
         if (end != sec && k >= 0 && k < 30) colour = static_cast<int>(k);
       }
-    } else if (std::strcmp(key, "end") == 0) {
-      after_end = true;
     }
     t.set_background(i, colour);
   }
