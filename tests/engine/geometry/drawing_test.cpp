@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/core/element_columns.h"
 #include "engine/core/beamline_drawing.h"
 #include "engine_rows.h"
 #include "ground/draw/record_device.h"
@@ -83,7 +84,7 @@ memory_table every_glyph() {
       element("coll", "0"),
       element("slit", "1"),
       element("br-slit", "1"),
-      element("matrix", "40", "yes", {{COL_P01, "3"}}),
+      element("matrix", "40", "yes", {{cols::matrix::section, "3"}}),
       element("save", "0"),
       element("drift-in-gas", "20"),
       element("target", "2"),
@@ -105,12 +106,12 @@ memory_table every_glyph() {
       element("*/", " ", "no"),
       element("loop", "0"),
       element("expected-value", "0"),
-      element("matrix", "30", "yes", {{COL_P01, "-1"}}),
+      element("matrix", "30", "yes", {{cols::matrix::section, "-1"}}),
       element("expected-value", "0"),
       element("endloop", "0"),
       element("expected-value", "0"),
-      element("matrix", "10", "yes", {{COL_P01, "29"}}),
-      element("matrix", "10", "yes", {{COL_P01, "abc"}}),
+      element("matrix", "10", "yes", {{cols::matrix::section, "29"}}),
+      element("matrix", "10", "yes", {{cols::matrix::section, "abc"}}),
       element("drift", "20"),
       element("end"),
       element("drift", "30"),
@@ -204,7 +205,7 @@ TEST(Drawing, ZeroWidthRegionDrawsOnlyTheBackground) {
 
 TEST(Drawing, HugeCoordinatesStayNearThePicture) {
   const memory_table t = table_of({header(), element("target", "1e300"),
-                                   element("matrix", "1e300", "yes", {{COL_P01, "1"}}),
+                                   element("matrix", "1e300", "yes", {{cols::matrix::section, "1"}}),
                                    element("save", "0"), element("end")});
   const drawn d = draw(t, 2e300, 1e300 - 1e285, 1e300 + 1e285);
   for (const draw_op& op : d.picture.ops) {

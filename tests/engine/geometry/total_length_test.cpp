@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ground/document/settings.h"
+#include "editors/core/element_columns.h"
 #include "engine/core/total_length.h"
 #include "nucdata/sirema.h"
 #include "engine_rows.h"
@@ -27,7 +28,7 @@ struct length_case {
 
 row_cells matter(const std::string& thickness, const std::string& density,
                  const std::string& enable = "yes") {
-  return element("matter", "7", enable, {{12, thickness}, {25, density}});
+  return element("matter", "7", enable, {{cols::matter::thickness, thickness}, {cols::matter::density, density}});
 }
 
 TEST(TotalLength, TableOfRowWalks) {

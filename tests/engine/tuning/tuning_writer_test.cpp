@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/core/element_columns.h"
 #include "engine/core/tuning_writer.h"
 #include "engine/io/io_support.h"
 #include "engine/io/row_fixture.h"
@@ -24,7 +25,7 @@ std::string dump_tuning_write(const tuning_input_write& w, const row_table& t, c
   for (int r = 0; r < element_row_count(t); ++r)
     out += std::to_string(r) + " " + cell_or_empty(t, r, COL_KEYWORD) + " LENGTH \"" +
            escaped(cell_or_empty(t, r, COL_LENGTH)) + "\" Enable \"" + escaped(cell_or_empty(t, r, COL_ENABLE)) +
-           "\" p01 \"" + escaped(cell_or_empty(t, r, COL_P01)) + "\"\n";
+           "\" p01 \"" + escaped(cell_or_empty(t, r, cols::matrix::section)) + "\"\n";
   return out;
 }
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TuningWriterGolden,
 
 std::vector<std::string> column10(const row_table& t) {
   std::vector<std::string> v;
-  for (int r = 0; r < element_row_count(t); ++r) v.push_back(cell_or_empty(t, r, COL_P01));
+  for (int r = 0; r < element_row_count(t); ++r) v.push_back(cell_or_empty(t, r, cols::matrix::section));
   return v;
 }
 
@@ -110,7 +111,7 @@ TEST(TuningWriter, WhatSeparatesSections) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.between);
     const tuned r = tune_rows(std::string("row KOLVAR\nrow matrix\n") + c.between + "\nrow matrix\n");
-    EXPECT_EQ(cell_or_empty(r.rows.table, 3, COL_P01), c.separates ? "1" : "0");
+    EXPECT_EQ(cell_or_empty(r.rows.table, 3, cols::matrix::section), c.separates ? "1" : "0");
     EXPECT_EQ(expected_value_lines(r.file).size(), c.separates ? 2u : 1u);
   }
 }
@@ -145,9 +146,9 @@ TEST(TuningWriter, ThirtyOneSectionsEndTheFileButStillRun) {
   // The blocks up to the 31st group's matrix, then END.
   EXPECT_EQ(r.file.substr(r.file.size() - 4), "END\n");
   EXPECT_NE(r.file.find("EXPECTED-VALUES 29\nTARGET"), std::string::npos);
-  EXPECT_EQ(cell_or_empty(r.rows.table, 59, COL_P01), "29");
-  EXPECT_EQ(cell_or_empty(r.rows.table, 61, COL_P01), "-1");  // left as it was
-  EXPECT_EQ(cell_or_empty(r.rows.table, 63, COL_P01), "-1");  // not reached
+  EXPECT_EQ(cell_or_empty(r.rows.table, 59, cols::matrix::section), "29");
+  EXPECT_EQ(cell_or_empty(r.rows.table, 61, cols::matrix::section), "-1");  // left as it was
+  EXPECT_EQ(cell_or_empty(r.rows.table, 63, cols::matrix::section), "-1");  // not reached
 }
 
 // Rows beyond the walk's limit are not numbered, and the result counts them.
@@ -157,8 +158,8 @@ TEST(TuningWriter, CountsTheRowsBeyondTheLimit) {
   const tuned r = tune_rows(rows);
   EXPECT_TRUE(r.w.ok);
   EXPECT_EQ(r.w.rows_left_out, 2);
-  EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows - 1, COL_P01), "0");
-  EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows, COL_P01), "-1");
+  EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows - 1, cols::matrix::section), "0");
+  EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows, cols::matrix::section), "-1");
 }
 
 TEST(TuningWriter, UnwritableFileIsAnError) {
