@@ -177,7 +177,8 @@ void header_and_comments(std::vector<editor_desc>& out) {
   out.push_back(h.d);
 
   builder c("*", 0, first_row::comment, setter_ending::none);
-  for (int k = 0; k < cols::comment::lines; ++k) c.row({T(cols::comment::line(k), 80)}, row_place::panel);
+  for (int k = 0; k < cols::comment::lines; ++k)
+    c.row({T(cols::comment::line(k), 80)}, row_place::panel);
   out.push_back(c.d);
   out.push_back(builder("/*", 0, first_row::comment, setter_ending::none).d);
   out.push_back(builder("*/", 0, first_row::comment, setter_ending::none).d);
@@ -490,8 +491,8 @@ void long_lists(std::vector<editor_desc>& out) {
 
   builder c("charge-states", 70);
   namespace cs = cols::charge_states;
-  c.row({L("Number of charge states"), limited(I(cs::count), std::nullopt, cs::values),
-         L("offset"), limited(I(cs::offset), std::nullopt, 100)});
+  c.row({L("Number of charge states"), limited(I(cs::count), std::nullopt, cs::values), L("offset"),
+         limited(I(cs::offset), std::nullopt, 100)});
   for (int k = 0; k < cs::values; k += 2)
     c.list_row({L(fmt("%2de", k)), R(cs::value(k)), L(fmt("%2de", k + 1)), R(cs::value(k + 1))});
   c.row({L("When a charge-states list is specified by a file,")});
@@ -511,8 +512,8 @@ void long_lists(std::vector<editor_desc>& out) {
   x.row({T(xs::file, 20)});
   x.row({L("number of xsection"), limited(I(xs::count), 0, xs::triples)});
   for (int k = 1; k <= xs::triples; ++k)
-    x.list_row({L(fmt("%02d:Z", k)), I(xs::z(k)), L(", A"), E(xs::a(k), F::rounded),
-                L(", sigma"), R(xs::sigma(k)), L("mb")});
+    x.list_row({L(fmt("%02d:Z", k)), I(xs::z(k)), L(", A"), E(xs::a(k), F::rounded), L(", sigma"),
+                R(xs::sigma(k)), L("mb")});
   out.push_back(x.d);
 
   builder cl("call", 70);
@@ -523,7 +524,8 @@ void long_lists(std::vector<editor_desc>& out) {
   cl.row({T(ca::name, 40)});
   for (int p = 0; p < ca::params; p += 3)
     cl.row({L(fmt("p%d", p)), max_len(R(ca::param(p)), 80), L(fmt("p%d", p + 1)),
-            max_len(R(ca::param(p + 1)), 80), L(fmt("p%d", p + 2)), max_len(R(ca::param(p + 2)), 80)});
+            max_len(R(ca::param(p + 1)), 80), L(fmt("p%d", p + 2)),
+            max_len(R(ca::param(p + 2)), 80)});
   cl.row({L("option")});
   cl.row({T(ca::option, 40)});
   out.push_back(cl.d);

@@ -76,9 +76,15 @@ std::map<std::string, cells> own_defaults() {
   {
     namespace b = cols::beam;
     cells& c = m["beam"];
-    c = {{b::particles, "1000"}, {b::energy, "400.000"}, {b::time0, "0.0000"},
-         {b::a, "12.000"},       {b::z, "6"},            {b::electrons, "0"},
-         {b::xa_mode, "0"},      {b::yb_mode, "0"},      {b::et_mode, "0"}};
+    c = {{b::particles, "1000"},
+         {b::energy, "400.000"},
+         {b::time0, "0.0000"},
+         {b::a, "12.000"},
+         {b::z, "6"},
+         {b::electrons, "0"},
+         {b::xa_mode, "0"},
+         {b::yb_mode, "0"},
+         {b::et_mode, "0"}};
     fill(c, b::x_max, b::a0, "0.0000");
     fill(c, b::y_max, b::b0, "0.0000");
     fill(c, b::e_max, b::et_t0, "0.0000");
@@ -86,17 +92,19 @@ std::map<std::string, cells> own_defaults() {
   m["drift"] = {{COL_LENGTH, "0.000"}};
   {
     namespace g = cols::drift_in_gas;
-    m["drift-in-gas"] = {{COL_LENGTH, "0.000"},    {g::a, "27.0000"},    {g::z, "13.0000"},
+    m["drift-in-gas"] = {{COL_LENGTH, "0.000"},      {g::a, "27.0000"},    {g::z, "13.0000"},
                          {g::thickness, "100.0000"}, {g::fkiwi, "1.0000"}, {g::fenstr, "1.0000"}};
   }
   {
     namespace co = cols::coll;
-    m["coll"] = {{co::mode, "1"},         {co::x0, "0.0000"},     {co::y0, "0.0000"},
-                 {co::x_max, "10.0000"},  {co::y_max, "10.0000"}, {co::radius, "0.0000"}};
+    m["coll"] = {{co::mode, "1"},        {co::x0, "0.0000"},     {co::y0, "0.0000"},
+                 {co::x_max, "10.0000"}, {co::y_max, "10.0000"}, {co::radius, "0.0000"}};
   }
   {
     namespace s = cols::slit;
-    m["slit"] = {{s::x_min, "-10.0000"}, {s::x_max, "10.0000"}, {s::y_min, "-10.0000"},
+    m["slit"] = {{s::x_min, "-10.0000"},
+                 {s::x_max, "10.0000"},
+                 {s::y_min, "-10.0000"},
                  {s::y_max, "10.0000"}};
   }
   {
@@ -107,10 +115,9 @@ std::map<std::string, cells> own_defaults() {
   {
     namespace t = cols::target;
     cells& c = m["target"];
-    c = {{t::at, "9.0000"},      {t::zt, "4"},           {t::thickness, "100.0000"},
-         {t::distribution, "1"}, {t::af, "8.0000"},      {t::zf, "5"},
-         {t::freac, "0.0000"},   {t::density, "1850.0"}, {t::e1, "0"},
-         {t::e2, "0"},           {t::th_min, "0"},       {t::th_max, "180"}};
+    c = {{t::at, "9.0000"}, {t::zt, "4"}, {t::thickness, "100.0000"}, {t::distribution, "1"},
+         {t::af, "8.0000"}, {t::zf, "5"}, {t::freac, "0.0000"},       {t::density, "1850.0"},
+         {t::e1, "0"},      {t::e2, "0"}, {t::th_min, "0"},           {t::th_max, "180"}};
     fill(c, t::fklwi, t::fkauf, "1.0000");
   }
   {
@@ -126,9 +133,10 @@ std::map<std::string, cells> own_defaults() {
   {
     namespace w = cols::wedge;
     cells& c = m["wedge"];
-    c = {{w::at, "27.0000"},         {w::zt, "13"},         {w::thickness0, "100.0000"},
-         {w::thickness1, "10.0000"}, {w::thickness2, "0.0000"}, {w::mode_u, "0"},
-         {w::density, "2700."},      {w::fchstr, "0.0000"}};
+    c = {{w::at, "27.0000"},          {w::zt, "13"},
+         {w::thickness0, "100.0000"}, {w::thickness1, "10.0000"},
+         {w::thickness2, "0.0000"},   {w::mode_u, "0"},
+         {w::density, "2700."},       {w::fchstr, "0.0000"}};
     fill(c, w::fklwi, w::fwico, "1.0000");
     fill(c, w::thick_u0, w::thick_u2, "0.0000");
   }
@@ -149,10 +157,12 @@ std::map<std::string, cells> own_defaults() {
   {
     namespace t = cols::matter;
     cells& c = m["matter"];
-    c = {{t::am, "12.0000"},     {t::zm, "6"},           {t::thickness, "100.0000"},
-         {t::mode_g, "0"},       {t::fklwi, "1.0000"},   {t::fenstr, "1.0000"},
-         {t::mode_u, "0"},       {t::thick_u0, "0.0000"}, {t::thick_u1, "0.0000"},
-         {t::thick_u2, "0.00000"}, {t::density, "2265.0000"}, {t::fchstr, "0.0000"}};
+    c = {{t::am, "12.0000"},         {t::zm, "6"},
+         {t::thickness, "100.0000"}, {t::mode_g, "0"},
+         {t::fklwi, "1.0000"},       {t::fenstr, "1.0000"},
+         {t::mode_u, "0"},           {t::thick_u0, "0.0000"},
+         {t::thick_u1, "0.0000"},    {t::thick_u2, "0.00000"},
+         {t::density, "2265.0000"},  {t::fchstr, "0.0000"}};
     fill(c, t::g1, t::angle, "0.0000");
   }
   {
@@ -162,19 +172,24 @@ std::map<std::string, cells> own_defaults() {
   }
   {
     namespace h = cols::hbook1;
-    m["hbook1"] = {{h::id, "1"}, {h::bins, "100"}, {h::x_min, "-10.000"}, {h::x_max, "10.0000"},
+    m["hbook1"] = {{h::id, "1"},
+                   {h::bins, "100"},
+                   {h::x_min, "-10.000"},
+                   {h::x_max, "10.0000"},
                    {h::title, " "}};
   }
   {
     namespace h = cols::hbook2;
-    m["hbook2"] = {{h::x_id, "1"},         {h::x_bins, "100"}, {h::x_min, "-10.0000"},
-                   {h::x_max, "10.0000"},  {h::y_id, "2"},     {h::y_bins, "100"},
+    m["hbook2"] = {{h::x_id, "1"},         {h::x_bins, "100"},    {h::x_min, "-10.0000"},
+                   {h::x_max, "10.0000"},  {h::y_id, "2"},        {h::y_bins, "100"},
                    {h::y_min, "-10.0000"}, {h::y_max, "10.0000"}, {h::title, " "}};
   }
   m["velto"] = {{cols::velto::version, "1"}, {cols::velto::splines, "0"}};
   {
     namespace e = cols::epax;
-    m["epax"] = {{e::version, "0"}, {e::normalization, "1.0000"}, {e::u_heavy, "1.5000"},
+    m["epax"] = {{e::version, "0"},
+                 {e::normalization, "1.0000"},
+                 {e::u_heavy, "1.5000"},
                  {e::u_light, "2.0000"}};
   }
   m["read"] = {{cols::read::beams, "6"}, {cols::read::format, "1"}};
@@ -182,18 +197,21 @@ std::map<std::string, cells> own_defaults() {
   m["loop"] = {{cols::loop::count, "1"}};
   {
     namespace d = cols::decay;
-    cells decay = {{d::length, "100.000"}, {d::a, "8.0000"},         {d::z, "5"},
-                   {d::mode, "3"},         {d::half_life, "0.0000"}, {d::q, "0.0000"},
-                   {d::turn, "0"}};
+    cells decay = {{d::length, "100.000"},   {d::a, "8.0000"}, {d::z, "5"},   {d::mode, "3"},
+                   {d::half_life, "0.0000"}, {d::q, "0.0000"}, {d::turn, "0"}};
     m["in-flight-decay"] = decay;
     cells& c = m["decay-in-magnet"];
     c = decay;
-    c.insert(c.end(), {{d::magnet_type, "1"}, {d::a_ref, "12.000"}, {d::z_ref, "6"},
-                       {d::e_ref, "400.000"}, {d::param1, "360.000"}, {d::param2, "0.000"}});
+    c.insert(c.end(), {{d::magnet_type, "1"},
+                       {d::a_ref, "12.000"},
+                       {d::z_ref, "6"},
+                       {d::e_ref, "400.000"},
+                       {d::param1, "360.000"},
+                       {d::param2, "0.000"}});
   }
   m["randomize"] = {{cols::randomize::seed, "100"}};
-  m["cooler"] = {{cols::cooler::mode, "1"}, {cols::cooler::energy, "300"},
-                 {cols::cooler::sigma, "0.001"}};
+  m["cooler"] = {
+      {cols::cooler::mode, "1"}, {cols::cooler::energy, "300"}, {cols::cooler::sigma, "0.001"}};
   {
     namespace e = cols::equilibrium_charge_states;
     m["equilibrium_charge_states"] = {{e::mode, "1"}, {e::param1, "0"}, {e::param2, "0"}};
@@ -230,7 +248,6 @@ const insert_command* insert_command_for(const char* key) {
     if (std::strcmp(c.keyword, key) == 0) return &c;
   return nullptr;
 }
-
 
 const std::vector<std::pair<int, std::string>>* own_default_cells(const std::string& keyword) {
   const auto it = own_default_table().find(keyword);

@@ -69,7 +69,8 @@ const std::vector<registry_entry>& registry_entries() {
       // The engine file has no focus block: a focus row only ends a tuning
       // section.
       {"focus",
-       {T::spellings, T::default_cells, T::writer_block, T::reader_layout, T::glyph, T::length_rule}},
+       {T::spellings, T::default_cells, T::writer_block, T::reader_layout, T::glyph,
+        T::length_rule}},
       {"cooler", {T::length_rule}},
       {"equilibrium_charge_states", {T::tuning_rule, T::glyph, T::length_rule}},
       {"*",
@@ -119,30 +120,48 @@ std::vector<element_record> gather_all() {
 
 const char* element_table_name(element_table t) {
   switch (t) {
-    case T::spellings: return "spellings";
-    case T::insert_label: return "insert label";
-    case T::default_cells: return "default cells";
-    case T::panel: return "panel";
-    case T::writer_block: return "writer block";
-    case T::reader_layout: return "reader layout";
-    case T::tuning_rule: return "tuning rule";
-    case T::glyph: return "glyph";
-    case T::length_rule: return "length rule";
+    case T::spellings:
+      return "spellings";
+    case T::insert_label:
+      return "insert label";
+    case T::default_cells:
+      return "default cells";
+    case T::panel:
+      return "panel";
+    case T::writer_block:
+      return "writer block";
+    case T::reader_layout:
+      return "reader layout";
+    case T::tuning_rule:
+      return "tuning rule";
+    case T::glyph:
+      return "glyph";
+    case T::length_rule:
+      return "length rule";
   }
   return "?";
 }
 
 bool element_record::has(element_table t) const {
   switch (t) {
-    case T::spellings: return !spellings.empty();
-    case T::insert_label: return insert != nullptr;
-    case T::default_cells: return defaults != nullptr;
-    case T::panel: return panel != nullptr;
-    case T::writer_block: return writer != nullptr;
-    case T::reader_layout: return reader != nullptr;
-    case T::tuning_rule: return tuning != nullptr;
-    case T::glyph: return glyph != nullptr;
-    case T::length_rule: return length != nullptr;
+    case T::spellings:
+      return !spellings.empty();
+    case T::insert_label:
+      return insert != nullptr;
+    case T::default_cells:
+      return defaults != nullptr;
+    case T::panel:
+      return panel != nullptr;
+    case T::writer_block:
+      return writer != nullptr;
+    case T::reader_layout:
+      return reader != nullptr;
+    case T::tuning_rule:
+      return tuning != nullptr;
+    case T::glyph:
+      return glyph != nullptr;
+    case T::length_rule:
+      return length != nullptr;
   }
   return false;
 }
@@ -174,7 +193,8 @@ std::vector<std::string> registry_gaps(const element_record& r) {
   for (int i = 0; i < kElementTables; ++i) {
     const auto t = static_cast<element_table>(i);
     const std::string name = element_table_name(t);
-    if (!r.has(t) && !r.declared_without(t)) gaps.push_back(std::string(r.keyword()) + ": no " + name);
+    if (!r.has(t) && !r.declared_without(t))
+      gaps.push_back(std::string(r.keyword()) + ": no " + name);
     if (r.has(t) && r.declared_without(t))
       gaps.push_back(std::string(r.keyword()) + ": " + name + " declared absent but present");
   }

@@ -169,7 +169,8 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
   }
   // target, reaction-target and matter keep their thickness in one cell.
   constexpr int thickness = cols::target::thickness;
-  static_assert(thickness == cols::reaction_target::thickness && thickness == cols::matter::thickness);
+  static_assert(thickness == cols::reaction_target::thickness &&
+                thickness == cols::matter::thickness);
   if (v.size() < 2) {
     row[thickness] = "0";
     return true;
@@ -246,10 +247,11 @@ namespace layouts {
 const block_layout name_only{};
 const block_layout empty_name{.name = false};
 namespace bm = cols::beam;
-const block_layout beam{.lines = {values({cells(1, 1, bm::particles)}), values({cells(1, 5, bm::energy)}),
-                                  values({cells(1, 1, bm::xa_mode)}), values({cells(1, 5, bm::x_max)}),
-                                  values({cells(1, 1, bm::yb_mode)}), values({cells(1, 5, bm::y_max)}),
-                                  values({cells(1, 1, bm::et_mode)}), values({cells(1, 5, bm::e_max)})}};
+const block_layout beam{
+    .lines = {values({cells(1, 1, bm::particles)}), values({cells(1, 5, bm::energy)}),
+              values({cells(1, 1, bm::xa_mode)}), values({cells(1, 5, bm::x_max)}),
+              values({cells(1, 1, bm::yb_mode)}), values({cells(1, 5, bm::y_max)}),
+              values({cells(1, 1, bm::et_mode)}), values({cells(1, 5, bm::e_max)})}};
 const block_layout drift{.name = false,
                          .keyword_form = 2,
                          .keyword_form_nonzero = true,
@@ -267,28 +269,30 @@ const block_layout shift{.lines = {values({cells(1, 6, cols::shift::dx, " ")})}}
 const block_layout stop{.lines = {values({cells(1, 2, cols::stop::a)})}};
 const block_layout rand{.lines = {values({cells(1, 7, cols::rand::sigma_x)})}};
 namespace bs = cols::br_slit;
-const block_layout br_slit{
-    .lines = {values({cells(1, 4, bs::a)}), values({cells(1, 4, bs::x0)}), values({cells(1, 4, bs::a0)})}};
+const block_layout br_slit{.lines = {values({cells(1, 4, bs::a)}), values({cells(1, 4, bs::x0)}),
+                                     values({cells(1, 4, bs::a0)})}};
 namespace mx = cols::matrix;
-const block_layout matrix{.name = false,
-                          .presets = {{mx::section, "-1"}},
-                          .keyword_form = 7,
-                          .keyword_spans = {span{1, 1, mx::file, " ", true}, cells(2, 5, mx::order1)},
-                          .lines = {values({span{1, 1, mx::file, " ", true}}),
-                                    values({cells(1, 3, mx::a)}), values({cells(1, 2, mx::order1)})}};
+const block_layout matrix{
+    .name = false,
+    .presets = {{mx::section, "-1"}},
+    .keyword_form = 7,
+    .keyword_spans = {span{1, 1, mx::file, " ", true}, cells(2, 5, mx::order1)},
+    .lines = {values({span{1, 1, mx::file, " ", true}}), values({cells(1, 3, mx::a)}),
+              values({cells(1, 2, mx::order1)})}};
 const block_layout matrixfile{.lines = {values({cells(1, 1, cols::matrixfile::directory, " ")})}};
 namespace rd = cols::read;
-const block_layout read{.lines = {values({cells(1, 1, rd::beams)}), values({cells(1, 1, rd::file, " ")}),
+const block_layout read{.lines = {values({cells(1, 1, rd::beams)}),
+                                  values({cells(1, 1, rd::file, " ")}),
                                   values({cells(1, 4, rd::format)})}};
 namespace dg = cols::drift_in_gas;
-const block_layout drift_in_gas{
-    .lines = {values({cells(1, 1, COL_LENGTH), cells(2, 3, dg::a)}), values({cells(1, 3, dg::fkiwi)})}};
+const block_layout drift_in_gas{.lines = {values({cells(1, 1, COL_LENGTH), cells(2, 3, dg::a)}),
+                                          values({cells(1, 3, dg::fkiwi)})}};
 namespace tg = cols::target;
-const block_layout target{
-    .lines = {values({cells(1, 2, tg::at), cells(3, 1, tg::density), cells(4, 1, tg::distribution),
-                      cells(5, 4, tg::e1)}),
-              values({cells(1, 2, tg::af)}), thickness(line_kind::thickness_a, tg::density),
-              values({cells(1, 6, tg::fklwi)})}};
+const block_layout target{.lines = {values({cells(1, 2, tg::at), cells(3, 1, tg::density),
+                                            cells(4, 1, tg::distribution), cells(5, 4, tg::e1)}),
+                                    values({cells(1, 2, tg::af)}),
+                                    thickness(line_kind::thickness_a, tg::density),
+                                    values({cells(1, 6, tg::fklwi)})}};
 namespace rg = cols::reaction_target;
 const block_layout reaction_target{
     .lines = {values({cells(1, 2, rg::at), cells(3, 1, rg::density), cells(4, 1, rg::distribution),
@@ -297,8 +301,8 @@ const block_layout reaction_target{
               values({cells(1, 6, rg::fklwi)})}};
 namespace wg = cols::wedge;
 const block_layout wedge{
-    .lines = {values({cells(1, 2, wg::at), cells(3, 1, wg::density)}), line_spec{line_kind::coefficients},
-              thickness(line_kind::thickness_b, wg::density),
+    .lines = {values({cells(1, 2, wg::at), cells(3, 1, wg::density)}),
+              line_spec{line_kind::coefficients}, thickness(line_kind::thickness_b, wg::density),
               values({cells(1, 4, wg::fklwi), cells(5, 1, wg::fchstr, "0.0000")}),
               values({cells(1, 4, wg::mode_u)})}};
 namespace mt = cols::matter;
@@ -314,10 +318,10 @@ const block_layout charge_states_head{.lines = {values({cells(1, 1, cols::charge
 const block_layout primary_beam{.lines = {values({cells(1, 1, cols::primary_beam::option, " ")})}};
 const block_layout loop{.name = false, .keyword_spans = {cells(1, 1, cols::loop::count, " ")}};
 namespace ca = cols::call;
-const block_layout call{.name = false,
-                        .keyword_spans = {cells(1, 2, ca::library, " ")},
-                        .lines = {values({cells(1, ca::params, ca::param(0))}),
-                                  line_spec{line_kind::whole_line}}};
+const block_layout call{
+    .name = false,
+    .keyword_spans = {cells(1, 2, ca::library, " ")},
+    .lines = {values({cells(1, ca::params, ca::param(0))}), line_spec{line_kind::whole_line}}};
 namespace dc = cols::decay;
 const block_layout in_flight_decay{.lines = {values({cells(1, 7, dc::length, " ")})},
                                    .length_from = dc::length};
@@ -775,7 +779,8 @@ const import_keyword* import_keyword_for_row(std::string_view row_keyword) {
 std::vector<std::string> import_spellings(std::string_view row_keyword) {
   std::vector<std::string> out;
   for (const import_keyword& e : keyword_table())
-    if (gives_rows_of(e, row_keyword)) out.insert(out.end(), e.spellings.begin(), e.spellings.end());
+    if (gives_rows_of(e, row_keyword))
+      out.insert(out.end(), e.spellings.begin(), e.spellings.end());
   if (gives_rows_of(option_words_entry, row_keyword))
     out.insert(out.end(), option_words_entry.spellings.begin(), option_words_entry.spellings.end());
   return out;

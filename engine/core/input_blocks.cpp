@@ -98,8 +98,8 @@ bool matrix_length(block_context& c) {
     c.t.set_text(c.row, COL_LENGTH, format_length(length));
   } else if (const char* kind = special_file_kind(matrix_dirname + file)) {
     // The reader names only the file it could not find; say why it was not read.
-    c.st.notes.push_back("file:" + matrix_dirname + file + ": " +
-                         file_status{0, kind}.reason() + "\n");
+    c.st.notes.push_back("file:" + matrix_dirname + file + ": " + file_status{0, kind}.reason() +
+                         "\n");
   }
   p_matrix.reset();
   return true;
@@ -156,7 +156,7 @@ bool target_density(block_context& c) {
 bool reaction_target_density(block_context& c) {
   namespace t = cols::reaction_target;
   const bool below = c.real(t::density) < 0.001;
-  const std::vector<int> without_density = {t::at, t::zt, t::distribution, t::e1,
+  const std::vector<int> without_density = {t::at, t::zt,     t::distribution, t::e1,
                                             t::e2, t::th_min, t::th_max};
   const std::vector<int> with_density = {t::at, t::zt, t::density, t::distribution,
                                          t::e1, t::e2, t::th_min,  t::th_max};
@@ -193,7 +193,8 @@ bool matter_density(block_context& c) {
 
 bool matter_length(block_context& c) {
   const double d = c.real(cols::matter::density);
-  c.t.set_text(c.row, COL_LENGTH, d > 0.001 ? format_length(c.real(cols::matter::thickness) / d) : "0");
+  c.t.set_text(c.row, COL_LENGTH,
+               d > 0.001 ? format_length(c.real(cols::matter::thickness) / d) : "0");
   return true;
 }
 
@@ -298,7 +299,8 @@ bool option_lines(block_context& c) {
 
 bool velto_lines(block_context& c) {
   if (c.integer(cols::velto::version) == 1) c.out += "VELTO-1.0\n";
-  c.out += c.integer(cols::velto::splines) == 1 ? "VELTO_SPLINES_GZIPED\n" : "VELTO_SPLINES_ASCII\n";
+  c.out +=
+      c.integer(cols::velto::splines) == 1 ? "VELTO_SPLINES_GZIPED\n" : "VELTO_SPLINES_ASCII\n";
   return true;
 }
 
@@ -314,7 +316,8 @@ bool epax_lines(block_context& c) {
     default:
       c.out += "EPAX 1\n";
       // The file carries the second u before the first.
-      write_line(c, "EPAX-PARAMETER %#.8g %#.8g %#.8g\n", {e::normalization, e::u_light, e::u_heavy});
+      write_line(c, "EPAX-PARAMETER %#.8g %#.8g %#.8g\n",
+                 {e::normalization, e::u_light, e::u_heavy});
   }
   return true;
 }
@@ -360,20 +363,26 @@ const std::vector<block_spec>& block_table() {
       {"end", F::one_line, {L("END\n")}},
       {"beam",
        F::wrapped,
-       {L("BEAM \"%s\"\n", {COL_NAME}), L("%d\n", {bm::particles}), L(reals(5), column_range(bm::energy, 5)),
-        H(beam_phase_space), L("%d\n", {bm::et_mode}), L(reals(5), column_range(bm::e_max, 5))}},
+       {L("BEAM \"%s\"\n", {COL_NAME}), L("%d\n", {bm::particles}),
+        L(reals(5), column_range(bm::energy, 5)), H(beam_phase_space), L("%d\n", {bm::et_mode}),
+        L(reals(5), column_range(bm::e_max, 5))}},
       {"drift", F::wrapped, {L("DRIFT\n"), L("%#.8g\n", {COL_LENGTH})}},
       {"drift-in-gas",
        F::wrapped,
-       {L("DRIFT-IN-GAS \"%s\"\n", {COL_NAME}), L(reals(4), {COL_LENGTH, dg::a, dg::z, dg::thickness}),
+       {L("DRIFT-IN-GAS \"%s\"\n", {COL_NAME}),
+        L(reals(4), {COL_LENGTH, dg::a, dg::z, dg::thickness}),
         L(reals(2), {dg::fkiwi, dg::fenstr})}},
-      {"coll", F::wrapped, {L("COLL\n"), L("%d %#.8g %#.8g %#.8g %#.8g %#.8g\n", column_range(cols::coll::mode, 6))}},
+      {"coll",
+       F::wrapped,
+       {L("COLL\n"), L("%d %#.8g %#.8g %#.8g %#.8g %#.8g\n", column_range(cols::coll::mode, 6))}},
       {"slit", F::wrapped, {L("SLIT\n"), L(reals(4), column_range(cols::slit::x_min, 4))}},
       {"br-slit",
        F::wrapped,
        {L("BR_SLIT \"%s\"\n", {COL_NAME}), L(reals(4), column_range(bs::a, 4)),
         L(reals(4), column_range(bs::x0, 4)), L(reals(4), column_range(bs::a0, 4))}},
-      {"stop", F::wrapped, {L("STOP \"%s\"\n", {COL_NAME}), L(reals(2), {cols::stop::a, cols::stop::z})}},
+      {"stop",
+       F::wrapped,
+       {L("STOP \"%s\"\n", {COL_NAME}), L(reals(2), {cols::stop::a, cols::stop::z})}},
       {"matrix",
        F::wrapped,
        {L("MATRIX\n"), L("%s\n", {cols::matrix::file}), H(matrix_length), H(matrix_particle),
@@ -400,38 +409,52 @@ const std::vector<block_spec>& block_table() {
       {"matter",
        F::wrapped,
        {L("MATTER \"%s\"\n", {COL_NAME}), H(matter_density), L("3 %#.8g \n", {mt::thickness}),
-        H(matter_length), L(reals(3), {mt::mode_g, mt::g1, mt::g2}), L(reals(3), {mt::dx, mt::dy, mt::angle}),
-        L(reals(3), {mt::fklwi, mt::fenstr, mt::fchstr}), L(reals(4), column_range(mt::mode_u, 4))}},
+        H(matter_length), L(reals(3), {mt::mode_g, mt::g1, mt::g2}),
+        L(reals(3), {mt::dx, mt::dy, mt::angle}), L(reals(3), {mt::fklwi, mt::fenstr, mt::fchstr}),
+        L(reals(4), column_range(mt::mode_u, 4))}},
       {"fragment",
        F::wrapped,
-       {L("FRAGMENT \"%s\"\n", {COL_NAME}), L("%d %d\n", {cols::fragment::mode, cols::fragment::count}),
-        H(fragment_list_lines)}},
-      {"table", F::wrapped, {L("TABLE \"%s\"\n", {COL_NAME}), L("%d\n", {cols::table::count}), H(table_pairs)}},
+       {L("FRAGMENT \"%s\"\n", {COL_NAME}),
+        L("%d %d\n", {cols::fragment::mode, cols::fragment::count}), H(fragment_list_lines)}},
+      {"table",
+       F::wrapped,
+       {L("TABLE \"%s\"\n", {COL_NAME}), L("%d\n", {cols::table::count}), H(table_pairs)}},
       {"charge-states",
        F::wrapped,
-       {L("CHARGE-STATES %s\n", {COL_NAME}), L("%d %d\n", {cols::charge_states::count, cols::charge_states::offset}),
+       {L("CHARGE-STATES %s\n", {COL_NAME}),
+        L("%d %d\n", {cols::charge_states::count, cols::charge_states::offset}),
         H(charge_state_values)}},
       {"cross-section", F::bracketed, {H(cross_section_lines)}},
-      {"primary-beam", F::wrapped, {L("PRIMARY-BEAM \"%s\"\n", {COL_NAME}), L("%d\n", {cols::primary_beam::option})}},
-      {"in-flight-decay", F::wrapped, {L("IN-FLIGHT-DECAY\n"), L(decay, column_range(dc::length, 7))}},
+      {"primary-beam",
+       F::wrapped,
+       {L("PRIMARY-BEAM \"%s\"\n", {COL_NAME}), L("%d\n", {cols::primary_beam::option})}},
+      {"in-flight-decay",
+       F::wrapped,
+       {L("IN-FLIGHT-DECAY\n"), L(decay, column_range(dc::length, 7))}},
       {"decay-in-magnet",
        F::wrapped,
        {L("DECAY-IN-MAGNET\n"), L(decay, column_range(dc::length, 7)),
         L("%d %#.8g %d %#.8g %#.8g %#.8g \n", column_range(dc::magnet_type, 6))}},
       {"cooler",
        F::wrapped,
-       {L("COOLER\n"), L("%d %#.8g %#.8g\n", {cols::cooler::mode, cols::cooler::energy, cols::cooler::sigma})}},
+       {L("COOLER\n"),
+        L("%d %#.8g %#.8g\n", {cols::cooler::mode, cols::cooler::energy, cols::cooler::sigma})}},
       {"equilibrium_charge_states",
        F::wrapped,
-       {L("EQUILIBRIUM_CHARGE_STATES\n"), L("%d %#.8g %#.8g\n", {eq::mode, eq::param1, eq::param2})}},
+       {L("EQUILIBRIUM_CHARGE_STATES\n"),
+        L("%d %#.8g %#.8g\n", {eq::mode, eq::param1, eq::param2})}},
       {"rand",
        F::wrapped,
        {L("RAND \"%s\"\n", {COL_NAME}), L(reals(7), column_range(cols::rand::sigma_x, 7))}},
-      {"shift", F::wrapped, {L("SHIFT \"%s\"\n", {COL_NAME}), L(reals(6), column_range(cols::shift::dx, 6))}},
+      {"shift",
+       F::wrapped,
+       {L("SHIFT \"%s\"\n", {COL_NAME}), L(reals(6), column_range(cols::shift::dx, 6))}},
       {"save", F::one_line, {L("SAVE \"%s\"\n", {COL_NAME})}},
       {"expected-value", F::one_line, {L("EXPECTED-VALUES \"%s\"\n", {COL_NAME})}},
       {"reset", F::one_line, {L("RESET \"%s\"\n", {COL_NAME})}},
-      {"hbook1", F::one_line, {L("HBOOK 1 %d %d %#.8g %#.8g \"%s\"\n", column_range(cols::hbook1::id, 5))}},
+      {"hbook1",
+       F::one_line,
+       {L("HBOOK 1 %d %d %#.8g %#.8g \"%s\"\n", column_range(cols::hbook1::id, 5))}},
       {"hbook2",
        F::one_line,
        {L("HBOOK 2 %d %d %#.8g %#.8g %d %d %#.8g %#.8g \"%s\"\n", column_range(h2::x_id, 9))}},
@@ -444,8 +467,8 @@ const std::vector<block_spec>& block_table() {
       {"randomize", F::one_line, {L("RANDOMIZE %d\n", {cols::randomize::seed})}},
       {"call",
        F::wrapped,
-       {L("CALL %s %s\n", {ca::library, ca::name}), L(reals(ca::params), column_range(ca::param(0), ca::params)),
-        L("%s\n", {ca::option})}},
+       {L("CALL %s %s\n", {ca::library, ca::name}),
+        L(reals(ca::params), column_range(ca::param(0), ca::params)), L("%s\n", {ca::option})}},
       {"option", F::bracketed, {H(option_lines)}},
       {"velto", F::bracketed, {H(velto_lines)}},
       {"epax", F::bracketed, {H(epax_lines)}},

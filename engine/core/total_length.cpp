@@ -20,7 +20,8 @@ namespace {
 
 double matrix_length(row_table& t, int row) {
   double length = 0.0;
-  const int r = sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dirname, 1);
+  const int r =
+      sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dirname, 1);
   p_matrix.reset();  // only the length is wanted
   if (r != SIREMA_OK) {
     // A file that does not read gives the element no length.
@@ -55,8 +56,8 @@ double matter_length(row_table& t, int row) {
 }
 
 constexpr length_rule kLengthRules[] = {
-    {"matrix", matrix_length}, {"matrixfile", matrixfile_length}, {"target", no_length},
-    {"reaction-target", no_length}, {"wedge", wedge_length}, {"matter", matter_length},
+    {"matrix", matrix_length},      {"matrixfile", matrixfile_length}, {"target", no_length},
+    {"reaction-target", no_length}, {"wedge", wedge_length},           {"matter", matter_length},
 };
 
 const length_rule* find_length_rule(const std::string& key) {

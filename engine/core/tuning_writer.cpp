@@ -11,8 +11,8 @@
 // What an enabled row outside a comment block gives in the tuning file.
 struct tuning_rule {
   const char* keyword;
-  bool block;          // its block as the calculation writes it (tuning forms)
-  bool opens_section;  // changes the energy: the next matrix row opens a section
+  bool block;             // its block as the calculation writes it (tuning forms)
+  bool opens_section;     // changes the energy: the next matrix row opens a section
   bool numbered = false;  // a matrix row: no block, numbered into its section
 };
 
@@ -20,12 +20,22 @@ namespace {
 
 // Keywords not listed write nothing and open no section.
 constexpr tuning_rule kRules[] = {
-    {"end", true, false},          {"beam", true, false},   {"drift-in-gas", true, true},
-    {"target", true, true},        {"reaction-target", true, true},
-    {"wedge", true, true},         {"matter", true, true},  {"call", true, true},
-    {"focus", false, true},        {"cooler", false, true}, {"matrixfile", true, false},
-    {"velto", true, false},        {"epax", true, false},   {"read", true, false},
-    {"randomize", true, false},    {"matrix", false, false, true},
+    {"end", true, false},
+    {"beam", true, false},
+    {"drift-in-gas", true, true},
+    {"target", true, true},
+    {"reaction-target", true, true},
+    {"wedge", true, true},
+    {"matter", true, true},
+    {"call", true, true},
+    {"focus", false, true},
+    {"cooler", false, true},
+    {"matrixfile", true, false},
+    {"velto", true, false},
+    {"epax", true, false},
+    {"read", true, false},
+    {"randomize", true, false},
+    {"matrix", false, false, true},
 };
 
 const tuning_rule* rule_of(const std::string& keyword) {

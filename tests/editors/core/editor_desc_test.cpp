@@ -1,3 +1,5 @@
+#include "editors/core/editor_desc.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

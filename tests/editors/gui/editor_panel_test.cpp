@@ -288,7 +288,8 @@ TEST_F(MainWindowTest, MatrixSetTakesTheLengthFromItsFile) {
 TEST_F(MainWindowTest, LongCellsAreShownAndWrittenBackCut) {
   const std::string file(90, 'f');
   const std::string number = "1234567890.1234567890123";
-  const int row = add_row({{0, "read"}, {3, "yes"}, {cols::read::file, file}, {cols::read::beams, "6"}});
+  const int row =
+      add_row({{0, "read"}, {3, "yes"}, {cols::read::file, file}, {cols::read::beams, "6"}});
   add_row({{0, "beam"}, {3, "yes"}, {cols::beam::energy, number}});
   select(row);
   EXPECT_EQ(entry_text(input_for(cols::read::file)), file.substr(0, 80));

@@ -204,9 +204,10 @@ TEST(Drawing, ZeroWidthRegionDrawsOnlyTheBackground) {
 }
 
 TEST(Drawing, HugeCoordinatesStayNearThePicture) {
-  const memory_table t = table_of({header(), element("target", "1e300"),
-                                   element("matrix", "1e300", "yes", {{cols::matrix::section, "1"}}),
-                                   element("save", "0"), element("end")});
+  const memory_table t =
+      table_of({header(), element("target", "1e300"),
+                element("matrix", "1e300", "yes", {{cols::matrix::section, "1"}}),
+                element("save", "0"), element("end")});
   const drawn d = draw(t, 2e300, 1e300 - 1e285, 1e300 + 1e285);
   for (const draw_op& op : d.picture.ops) {
     if (op.kind != draw_op::LINE && op.kind != draw_op::RECT && op.kind != draw_op::FILL_RECT &&

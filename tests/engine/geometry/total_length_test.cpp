@@ -1,5 +1,7 @@
 // The total-length walk: what it counts, which cells it rewrites, and the
 // matrix directory it leaves behind.
+#include "engine/core/total_length.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,9 +10,8 @@
 
 #include "ground/document/settings.h"
 #include "editors/core/element_columns.h"
-#include "engine/core/total_length.h"
-#include "nucdata/sirema.h"
 #include "engine_rows.h"
+#include "nucdata/sirema.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,8 @@ struct length_case {
 
 row_cells matter(const std::string& thickness, const std::string& density,
                  const std::string& enable = "yes") {
-  return element("matter", "7", enable, {{cols::matter::thickness, thickness}, {cols::matter::density, density}});
+  return element("matter", "7", enable,
+                 {{cols::matter::thickness, thickness}, {cols::matter::density, density}});
 }
 
 TEST(TotalLength, TableOfRowWalks) {

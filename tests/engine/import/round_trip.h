@@ -72,7 +72,8 @@ inline std::string round_trip_unstable(const std::vector<row_cells>& rows) {
     if (k == "call") return "the call option string gains a blank" + where;
     // Written in the order normalization, second u, first u; read in the
     // order of the cells.
-    if (k == "epax" && real_text(cell(r, cols::epax::u_heavy)) != real_text(cell(r, cols::epax::u_light)))
+    if (k == "epax" &&
+        real_text(cell(r, cols::epax::u_heavy)) != real_text(cell(r, cols::epax::u_light)))
       return "epax parameters 2 and 3 exchanged" + where;
     // A density below the threshold is written as the literal 100 (matter:
     // 1), which reads back as that text and is then written as a real.

@@ -95,25 +95,34 @@ std::vector<trip_case> single_row_cases() {
       // Only the LENGTH cells of drift, drift-in-gas and the decays are
       // written; every other row comes back with LENGTH "0".
       {"beam",
-       make("beam", cell_list{{1, "primary beam"}, {2, "12.500000"}, {cols::beam::particles, "1000"}} + run(cols::beam::energy, five) +
-                        cell_list{{cols::beam::xa_mode, "1"}} + run(cols::beam::x_max, five) + cell_list{{cols::beam::yb_mode, "2"}} +
-                        run(cols::beam::y_max, five) + cell_list{{cols::beam::et_mode, "3"}} + run(cols::beam::e_max, five)),
+       make("beam",
+            cell_list{{1, "primary beam"}, {2, "12.500000"}, {cols::beam::particles, "1000"}} +
+                run(cols::beam::energy, five) + cell_list{{cols::beam::xa_mode, "1"}} +
+                run(cols::beam::x_max, five) + cell_list{{cols::beam::yb_mode, "2"}} +
+                run(cols::beam::y_max, five) + cell_list{{cols::beam::et_mode, "3"}} +
+                run(cols::beam::e_max, five)),
        {{2, "0"}}},
       // Drifts, apertures, in-flight decays, coolers, loops: the name is not written.
       {"drift", make("drift", {{1, "d"}, {2, "12.500000"}}), {{1, ""}}},
       {"drift-in-gas",
-       make("drift-in-gas", cell_list{{1, "gas"}, {2, "100.00000"}} + run(cols::drift_in_gas::a, five)),
+       make("drift-in-gas",
+            cell_list{{1, "gas"}, {2, "100.00000"}} + run(cols::drift_in_gas::a, five)),
        {{15, "0"}}},  // not written, read as a missing third value
-      {"coll", make("coll", cell_list{{1, "c"}, {cols::coll::mode, "1"}} + run(cols::coll::x0, five)), {{1, ""}}},
+      {"coll",
+       make("coll", cell_list{{1, "c"}, {cols::coll::mode, "1"}} + run(cols::coll::x0, five)),
+       {{1, ""}}},
       {"slit",
-       make("slit",
-            cell_list{{1, "s"}} + run(cols::slit::x_min, {"-1.0000000", "1.0000000", "-2.0000000", "2.0000000"})),
+       make("slit", cell_list{{1, "s"}} + run(cols::slit::x_min, {"-1.0000000", "1.0000000",
+                                                                  "-2.0000000", "2.0000000"})),
        {{1, ""}}},
       {"br-slit",
-       make("br-slit", cell_list{{1, "b"}} + run(cols::br_slit::a, five) + run(cols::br_slit::y0, five) +
+       make("br-slit", cell_list{{1, "b"}} + run(cols::br_slit::a, five) +
+                           run(cols::br_slit::y0, five) +
                            run(cols::br_slit::a_max, {"7.0000000", "8.0000000"})),
        {}},
-      {"stop", make("stop", {{1, "st"}, {cols::stop::a, "12.000000"}, {cols::stop::z, "6.0000000"}}), {}},
+      {"stop",
+       make("stop", {{1, "st"}, {cols::stop::a, "12.000000"}, {cols::stop::z, "6.0000000"}}),
+       {}},
       // The length comes from the transfer-matrix file and is not written.
       {"matrix with its own particle",
        make("matrix", {{1, "m"},
@@ -128,7 +137,10 @@ std::vector<trip_case> single_row_cases() {
        {{1, ""}, {2, "0"}}},
       // The section's particle comes back as the element's own.
       {"matrix of a section",
-       make("matrix", {{4, "q2.mat"}, {cols::matrix::section, "3"}, {cols::matrix::order1, "1"}, {cols::matrix::order2, "1"}}),
+       make("matrix", {{4, "q2.mat"},
+                       {cols::matrix::section, "3"},
+                       {cols::matrix::order1, "1"},
+                       {cols::matrix::order2, "1"}}),
        {{1, ""},
         {cols::matrix::section, "-1"},
         {cols::matrix::a, "12.000000"},
@@ -136,16 +148,19 @@ std::vector<trip_case> single_row_cases() {
         {cols::matrix::energy, "100.00000"}}},
       {"matrixfile", make("matrixfile", {{1, "dir"}, {4, "/mats/"}}), {}},
       {"target",
-       make("target", cell_list{{1, "t"},
-                                {2, "0"},
-                                {cols::target::at, "9.0000000"},
-                                {cols::target::zt, "4"},
-                                {cols::target::thickness, "1000.0000"},
-                                {cols::target::distribution, "1"},
-                                {cols::target::af, "238.00000"},
-                                {cols::target::zf, "92"}} +
-                          run(cols::target::fklwi, five) + cell_list{{cols::target::freac, "0.50000000"}, {cols::target::density, "1.8500000"}} +
-                          run(cols::target::e1, {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
+       make("target",
+            cell_list{{1, "t"},
+                      {2, "0"},
+                      {cols::target::at, "9.0000000"},
+                      {cols::target::zt, "4"},
+                      {cols::target::thickness, "1000.0000"},
+                      {cols::target::distribution, "1"},
+                      {cols::target::af, "238.00000"},
+                      {cols::target::zf, "92"}} +
+                run(cols::target::fklwi, five) +
+                cell_list{{cols::target::freac, "0.50000000"},
+                          {cols::target::density, "1.8500000"}} +
+                run(cols::target::e1, {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
        {}},
       {"target without a density",
        make("target", {{cols::target::at, "9.0000000"}, {cols::target::density, "0.0000000"}}),
@@ -167,23 +182,29 @@ std::vector<trip_case> single_row_cases() {
         {cols::target::th_max, "0.0000000"}}},
       // Reaction targets keep their LENGTH in the list, but the file has none.
       {"reaction-target",
-       make("reaction-target", cell_list{{1, "rt"}, {2, "7.0000000"}} + run(cols::reaction_target::at, five) +
-                                   run(cols::reaction_target::zf, five) + run(cols::reaction_target::fwico, five) +
-                                   run(cols::reaction_target::e2, {"8.0000000", "9.0000000", "10.000000"})),
+       make("reaction-target",
+            cell_list{{1, "rt"}, {2, "7.0000000"}} + run(cols::reaction_target::at, five) +
+                run(cols::reaction_target::zf, five) + run(cols::reaction_target::fwico, five) +
+                run(cols::reaction_target::e2, {"8.0000000", "9.0000000", "10.000000"})),
        {{2, "0"}}},
       {"wedge",
-       make("wedge",
-            cell_list{{1, "w"}, {2, "0"}} + run(cols::wedge::at, five) + run(cols::wedge::fklwi, five) +
-                run(cols::wedge::thick_u0, {"1.0000000", "2.0000000", "3.0000000", "2.7000000", "0.50000000"})),
+       make("wedge", cell_list{{1, "w"}, {2, "0"}} + run(cols::wedge::at, five) +
+                         run(cols::wedge::fklwi, five) +
+                         run(cols::wedge::thick_u0,
+                             {"1.0000000", "2.0000000", "3.0000000", "2.7000000", "0.50000000"})),
        {}},
       // The fourth value of the line that carries Fchstr is read, but three are written.
       {"matter",
-       make("matter", cell_list{{1, "mat"}, {2, "0"}} + run(cols::matter::am, five) + run(cols::matter::g2, five) +
-                          run(cols::matter::fenstr, five) + cell_list{{cols::matter::density, "2.2500000"}, {cols::matter::fchstr, "0.50000000"}}),
+       make("matter", cell_list{{1, "mat"}, {2, "0"}} + run(cols::matter::am, five) +
+                          run(cols::matter::g2, five) + run(cols::matter::fenstr, five) +
+                          cell_list{{cols::matter::density, "2.2500000"},
+                                    {cols::matter::fchstr, "0.50000000"}}),
        {{cols::matter::fchstr, "0.0000"}}},
       {"matter without a density",
-       make("matter", cell_list{{1, "mat"}} + run(cols::matter::am, five) + run(cols::matter::g2, five) + run(cols::matter::fenstr, five) +
-                          cell_list{{cols::matter::density, "0.0000000"}, {cols::matter::fchstr, "0.0000000"}}),
+       make("matter", cell_list{{1, "mat"}} + run(cols::matter::am, five) +
+                          run(cols::matter::g2, five) + run(cols::matter::fenstr, five) +
+                          cell_list{{cols::matter::density, "0.0000000"},
+                                    {cols::matter::fchstr, "0.0000000"}}),
        {{cols::matter::density, "1"}, {cols::matter::fchstr, "0.0000"}}},
       {"fragment of mode 2",
        make("fragment", {{1, "f"},
@@ -194,7 +215,9 @@ std::vector<trip_case> single_row_cases() {
                          {cols::fragment::z(2), "49.000000"},
                          {cols::fragment::a(2), "131.00000"}}),
        {}},
-      {"fragment of mode 1", make("fragment", {{1, "f"}, {cols::fragment::mode, "1"}, {cols::fragment::count, "25"}}), {}},
+      {"fragment of mode 1",
+       make("fragment", {{1, "f"}, {cols::fragment::mode, "1"}, {cols::fragment::count, "25"}}),
+       {}},
       {"table",
        make("table", {{1, "tb"},
                       {cols::table::count, "2"},
@@ -206,10 +229,15 @@ std::vector<trip_case> single_row_cases() {
       // The offset is not read, nor the values past the first n - 2.
       {"charge-states",
        make("charge-states", cell_list{{1, "cs"}, {6, "3"}, {cols::charge_states::count, "5"}} +
-                                 run(cols::charge_states::value(0), {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
+                                 run(cols::charge_states::value(0),
+                                     {"1.0000000", "2.0000000", "3.0000000", "4.0000000"})),
        {{cols::charge_states::offset, " "}, {cols::charge_states::value(3), " "}}},
-      {"cross sections from sigma1.cs", make("cross-section", {{cols::cross_section::mode, "0"}}), {{1, ""}}},
-      {"cross sections from a file", make("cross-section", {{cols::cross_section::mode, "1"}, {4, "xs.dat"}}), {{1, ""}}},
+      {"cross sections from sigma1.cs",
+       make("cross-section", {{cols::cross_section::mode, "0"}}),
+       {{1, ""}}},
+      {"cross sections from a file",
+       make("cross-section", {{cols::cross_section::mode, "1"}, {4, "xs.dat"}}),
+       {{1, ""}}},
       {"cross sections by parameters",
        make("cross-section", {{cols::cross_section::mode, "2"},
                               {cols::cross_section::count, "2"},
@@ -227,8 +255,9 @@ std::vector<trip_case> single_row_cases() {
       {"primary-beam", make("primary-beam", {{1, "pb"}, {cols::primary_beam::option, "1"}}), {}},
       // The length is read from the decay line.
       {"in-flight-decay",
-       make("in-flight-decay", cell_list{{1, "ifd"}, {2, "5.0000000"}} + run(cols::decay::length, five) +
-                                   cell_list{{cols::decay::q, "6.0000000"}, {cols::decay::turn, "1"}}),
+       make("in-flight-decay",
+            cell_list{{1, "ifd"}, {2, "5.0000000"}} + run(cols::decay::length, five) +
+                cell_list{{cols::decay::q, "6.0000000"}, {cols::decay::turn, "1"}}),
        {{1, ""}, {2, "1.0000000"}}},
       {"decay-in-magnet",
        make("decay-in-magnet", cell_list{{2, "1.0000000"}} + run(cols::decay::length, five) +
@@ -242,16 +271,23 @@ std::vector<trip_case> single_row_cases() {
                                              {cols::decay::param2, "1.0000000"}}),
        {{1, ""}}},
       {"cooler",
-       make("cooler", {{1, "co"}, {cols::cooler::mode, "1"}, {cols::cooler::energy, "400.00000"}, {cols::cooler::sigma, "0.10000000"}}),
+       make("cooler", {{1, "co"},
+                       {cols::cooler::mode, "1"},
+                       {cols::cooler::energy, "400.00000"},
+                       {cols::cooler::sigma, "0.10000000"}}),
        {{1, ""}}},
       {"equilibrium_charge_states",
-       make("equilibrium_charge_states", {{cols::equilibrium_charge_states::mode, "1"}, {cols::equilibrium_charge_states::param1, "2.0000000"}, {cols::equilibrium_charge_states::param2, "3.0000000"}}),
+       make("equilibrium_charge_states", {{cols::equilibrium_charge_states::mode, "1"},
+                                          {cols::equilibrium_charge_states::param1, "2.0000000"},
+                                          {cols::equilibrium_charge_states::param2, "3.0000000"}}),
        {{1, ""}}},
       {"rand",
-       make("rand", cell_list{{1, "r"}} + run(cols::rand::sigma_x, five) + run(cols::rand::sigma_t, {"1.0000000", "2.0000000"})),
+       make("rand", cell_list{{1, "r"}} + run(cols::rand::sigma_x, five) +
+                        run(cols::rand::sigma_t, {"1.0000000", "2.0000000"})),
        {}},
       {"shift",
-       make("shift", cell_list{{1, "sh"}} + run(cols::shift::dx, five) + cell_list{{cols::shift::dtof, "9.0000000"}}),
+       make("shift", cell_list{{1, "sh"}} + run(cols::shift::dx, five) +
+                         cell_list{{cols::shift::dtof, "9.0000000"}}),
        {}},
       {"save", make("save", {{1, "after target"}}), {}},
       {"expected-value", make("expected-value", {{1, "ev"}}), {}},
@@ -278,8 +314,13 @@ std::vector<trip_case> single_row_cases() {
                        {cols::hbook2::title, "x vs y"}}),
        {{1, ""}, {cols::hbook2::title, " "}}},
       {"read",
-       make("read",
-            {{1, "rd"}, {4, "beam.dat"}, {cols::read::beams, "1000"}, {cols::read::format, "1"}, {cols::read::save_point, "2"}, {cols::read::fragment_id, "3"}, {cols::read::ntuple_id, "4"}}),
+       make("read", {{1, "rd"},
+                     {4, "beam.dat"},
+                     {cols::read::beams, "1000"},
+                     {cols::read::format, "1"},
+                     {cols::read::save_point, "2"},
+                     {cols::read::fragment_id, "3"},
+                     {cols::read::ntuple_id, "4"}}),
        {}},
       {"loop", make("loop", {{1, "l"}, {cols::loop::count, "5"}}), {{1, ""}}},
       {"endloop", make("endloop", {{1, "el"}}), {{1, ""}}},
@@ -287,7 +328,8 @@ std::vector<trip_case> single_row_cases() {
       // The option string comes back with its line end as a blank.
       {"call",
        make("call", cell_list{{1, "c"}, {4, "libx.so"}, {5, "fn"}, {6, "opt1 opt2"}} +
-                        run(cols::call::param(0), five) + run(cols::call::param(5), five) + run(cols::call::param(10), five)),
+                        run(cols::call::param(0), five) + run(cols::call::param(5), five) +
+                        run(cols::call::param(10), five)),
        {{1, ""}, {6, "opt1 opt2 "}}},
   };
 }
@@ -334,14 +376,18 @@ TEST(RoundTrip, RowsThatChangeShape) {
                                                      {o::order, "2"}})});
   ASSERT_EQ(got.size(), 3u);
   const row_cells zeros =
-      make("option", run(cols::option::pmatrix, {"0", "0", "0", "0", "0", "0", "0"}) + cell_list{{1, ""}});
+      make("option",
+           run(cols::option::pmatrix, {"0", "0", "0", "0", "0", "0", "0"}) + cell_list{{1, ""}});
   expect_row(got[0], changed(zeros, {{o::pmatrix, "1"}}), "option PMATRIX");
   expect_row(got[1], changed(zeros, {{o::listmode, "4"}}), "option LISTMODE");
   expect_row(got[2], changed(zeros, {{o::debug, "1"}}), "option DEBUG");
   // An option row without a line written is lost.
-  EXPECT_TRUE(trip({make("option", run(cols::option::pmatrix, {"0", "0", "0", "0", "0", "0", "3"}))}).empty());
+  EXPECT_TRUE(
+      trip({make("option", run(cols::option::pmatrix, {"0", "0", "0", "0", "0", "0", "3"}))})
+          .empty());
   // List mode 6 is written "tree", read as 1; 3 "kabro" is not read.
-  got = trip({make("option", {{cols::option::listmode, "6"}}), make("option", {{cols::option::listmode, "3"}})});
+  got = trip({make("option", {{cols::option::listmode, "6"}}),
+              make("option", {{cols::option::listmode, "3"}})});
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(*got[0][o::listmode], "1");
   EXPECT_EQ(*got[1][o::listmode], "0");
@@ -361,12 +407,18 @@ TEST(RoundTrip, RowsThatChangeShape) {
   // with the second and third exchanged, and the version -1.
   EXPECT_TRUE(trip({make("epax", {{cols::epax::version, "1"}})}).empty());
   EXPECT_TRUE(trip({make("epax", {{cols::epax::version, "2"}})}).empty());
-  got = trip({make("epax", {{cols::epax::version, "0"}, {cols::epax::normalization, "1.0000000"}, {cols::epax::u_heavy, "1.5000000"}, {cols::epax::u_light, "2.0000000"}})});
+  got = trip({make("epax", {{cols::epax::version, "0"},
+                            {cols::epax::normalization, "1.0000000"},
+                            {cols::epax::u_heavy, "1.5000000"},
+                            {cols::epax::u_light, "2.0000000"}})});
   ASSERT_EQ(got.size(), 1u);
-  expect_row(
-      got[0],
-      make("epax", {{1, ""}, {cols::epax::version, "-1"}, {cols::epax::normalization, "1.0000000"}, {cols::epax::u_heavy, "2.0000000"}, {cols::epax::u_light, "1.5000000"}}),
-      "epax");
+  expect_row(got[0],
+             make("epax", {{1, ""},
+                           {cols::epax::version, "-1"},
+                           {cols::epax::normalization, "1.0000000"},
+                           {cols::epax::u_heavy, "2.0000000"},
+                           {cols::epax::u_light, "1.5000000"}}),
+             "epax");
 
   // RANDOMIZE lines and focus rows give no row.
   EXPECT_TRUE(trip({make("randomize", {{cols::randomize::seed, "7"}}), make("focus", {})}).empty());
@@ -379,9 +431,13 @@ TEST(RoundTrip, RowsThatChangeShape) {
     pairs.emplace_back(cols::fragment::z(k), "1.0000000");
     pairs.emplace_back(cols::fragment::a(k), "2.0000000");
   }
-  EXPECT_TRUE(trip({make("fragment", cell_list{{cols::fragment::mode, "2"}, {cols::fragment::count, "25"}} + pairs)}).empty());
-  got = trip({make("fragment", cell_list{{cols::fragment::mode, "2"}, {cols::fragment::count, "21"}} + pairs), make("end", {}),
-              make("drift", {{2, "3.0000000"}}), make("save", {{1, "s"}})});
+  EXPECT_TRUE(
+      trip({make("fragment",
+                 cell_list{{cols::fragment::mode, "2"}, {cols::fragment::count, "25"}} + pairs)})
+          .empty());
+  got = trip({make("fragment",
+                   cell_list{{cols::fragment::mode, "2"}, {cols::fragment::count, "21"}} + pairs),
+              make("end", {}), make("drift", {{2, "3.0000000"}}), make("save", {{1, "s"}})});
   ASSERT_EQ(got.size(), 2u);  // END and DRIFT went into the fragment
   EXPECT_EQ(*got[0][0], "fragment");
   EXPECT_EQ(*got[1][0], "save");
@@ -389,8 +445,12 @@ TEST(RoundTrip, RowsThatChangeShape) {
 
 TEST(RoundTrip, CommentsAndDisabledRows) {
   // A comment row is written as one "*" line per text, each read as a row.
-  std::vector<row_cells> got =
-      trip({make("*", {{1, "note"}, {2, "0"}, {3, "no"}, {cols::comment::line(0), ""}, {cols::comment::line(1), "second"}, {cols::comment::line(2), " "}})});
+  std::vector<row_cells> got = trip({make("*", {{1, "note"},
+                                                {2, "0"},
+                                                {3, "no"},
+                                                {cols::comment::line(0), ""},
+                                                {cols::comment::line(1), "second"},
+                                                {cols::comment::line(2), " "}})});
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(*got[0][1], "note");
   EXPECT_EQ(*got[1][1], "second");

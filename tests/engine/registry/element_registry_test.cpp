@@ -1,12 +1,12 @@
 // The element registry: every element type is registered and has an entry in
 // every per-type table unless it is declared to go without it.
+#include "engine/core/element_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "engine/core/element_registry.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(ElementRegistry, TheCheckReportsAPlantedGap) {
   element_record drift = *element_record_of("drift");
   drift.writer = nullptr;
   drift.spellings.clear();
-  EXPECT_EQ(registry_gaps(drift), (std::vector<std::string>{"drift: no spellings", "drift: no writer block"}));
+  EXPECT_EQ(registry_gaps(drift),
+            (std::vector<std::string>{"drift: no spellings", "drift: no writer block"}));
 
   // Declaring absent what is there is a fault too: the data must say the truth.
   element_record matrix = *element_record_of("matrix");
@@ -73,8 +74,9 @@ TEST(ElementRegistry, RecordsReachEachTable) {
   ASSERT_NE(m.panel, nullptr);
   EXPECT_EQ(m.panel->keyword, "matrix");
   ASSERT_NE(m.defaults, nullptr);
-  for (element_table t : {element_table::writer_block, element_table::reader_layout,
-                          element_table::tuning_rule, element_table::glyph, element_table::length_rule})
+  for (element_table t :
+       {element_table::writer_block, element_table::reader_layout, element_table::tuning_rule,
+        element_table::glyph, element_table::length_rule})
     EXPECT_TRUE(m.has(t)) << element_table_name(t);
 
   // Types whose lines the importer reads under another keyword.

@@ -1,4 +1,6 @@
 // The tuning's reduced input file and the numbering of the sections.
+#include "engine/core/tuning_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,8 +26,9 @@ std::string dump_tuning_write(const tuning_input_write& w, const row_table& t, c
   out += "matrix_dirname \"" + escaped(matrix_dirname) + "\"\n== rows\n";
   for (int r = 0; r < element_row_count(t); ++r)
     out += std::to_string(r) + " " + cell_or_empty(t, r, COL_KEYWORD) + " LENGTH \"" +
-           escaped(cell_or_empty(t, r, COL_LENGTH)) + "\" Enable \"" + escaped(cell_or_empty(t, r, COL_ENABLE)) +
-           "\" p01 \"" + escaped(cell_or_empty(t, r, cols::matrix::section)) + "\"\n";
+           escaped(cell_or_empty(t, r, COL_LENGTH)) + "\" Enable \"" +
+           escaped(cell_or_empty(t, r, COL_ENABLE)) + "\" p01 \"" +
+           escaped(cell_or_empty(t, r, cols::matrix::section)) + "\"\n";
   return out;
 }
 
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TuningWriterGolden,
 
 std::vector<std::string> column10(const row_table& t) {
   std::vector<std::string> v;
-  for (int r = 0; r < element_row_count(t); ++r) v.push_back(cell_or_empty(t, r, cols::matrix::section));
+  for (int r = 0; r < element_row_count(t); ++r)
+    v.push_back(cell_or_empty(t, r, cols::matrix::section));
   return v;
 }
 

@@ -88,8 +88,7 @@ TEST(ElementWalk, EachPolicyOverTheSameTrickyRows) {
 TEST(ElementWalk, PoliciesHaveNamesOfTheirOwn) {
   const auto all = all_walk_policies();
   for (std::size_t i = 0; i < all.size(); ++i)
-    for (std::size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_STRNE(all[i]->name, all[j]->name);
+    for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_STRNE(all[i]->name, all[j]->name);
 }
 
 TEST(ElementWalk, LimitAndEmptyTable) {
