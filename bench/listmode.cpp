@@ -1,33 +1,53 @@
-// List-mode reading speed: a generated list-mode file read and histogrammed
-// as the list-mode window does it, against plain fread of the same file, and
-// the compressed file through zcat against zcat alone.
-// Usage: bench_listmode [records] (default 1000000, about 190 MB).
+// List-mode fill speed against the tools a user would compare it with, in one
+// run on the same files: `cat FILE > /dev/null`, `wc -l FILE` and, for the
+// compressed file, `zcat FILE > /dev/null`. Files of engine-like records are
+// generated (and removed again unless --keep); the fills go through
+// open_listmode_input and fill_listmode_input as the list-mode window's do.
+//
+// Usage: bench_listmode [--threads N] [--rounds R] [--dir DIR] [--keep]
+//                       [--gz-records N | --no-gz] RECORDS...
+// RECORDS like 500000, 0.5M, 2M, 8M (default 0.5M 2M). Threads default to
+// the CPUs the process may run on, so `taskset -c 0,1 bench_listmode` runs
+// on two cores.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "ground/text/tokenize.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/listmode.h"
+#include "plots/histo/listmode_fill.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Particles of up to four save points, fragments 0 to 7, values as the engine
-// prints them.
+// prints them (about 156 bytes a record).
 void generate(const std::string& path, long records) {
   std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
   std::fprintf(f, " KOLVAR list mode\n generated\n sp id X A Y B E t m z el nf range tof dE y\n"
                   " ----\n");
   std::mt19937 g(1);
@@ -46,147 +66,157 @@ void generate(const std::string& path, long records) {
   std::fclose(f);
 }
 
-struct result {
-  double seconds = 0;
-  long records = 0;
-};
+// Runs argv with its standard output on /dev/null and waits for it.
+bool run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int e = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (e != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
-template <class F>
-result best_of(int rounds, F run) {
-  result best;
-  best.seconds = 1e30;
+double best_of(int rounds, const std::function<void()>& f) {
+  double best = 1e30;
   for (int i = 0; i < rounds; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    long n = run();
-    double t = seconds_since(t0);
-    if (t < best.seconds) best = {t, n};
+    const double t0 = now();
+    f();
+    best = std::min(best, now() - t0);
   }
   return best;
 }
 
-void report(const char* what, result r, double mb) {
-  std::printf("%-46s %7.3f s %8.1f MB/s", what, r.seconds, mb / r.seconds);
-  if (r.records > 0) std::printf(" %6.2f M records/s", r.records / r.seconds / 1e6);
-  std::printf("\n");
-}
-
-long plain_fread(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  std::vector<char> buf(1 << 20);
-  long bytes = 0;
-  while (std::size_t got = std::fread(buf.data(), 1, buf.size(), f)) bytes += static_cast<long>(got);
-  std::fclose(f);
-  return 0;
-}
-
-long lines_only(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  listmode_reader r(f);
-  long n = 0;
-  while (r.next_line()) ++n;
-  std::fclose(f);
-  return n;
-}
-
-long lines_and_split(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  listmode_reader r(f);
-  listmode_tokens t;
-  long n = 0;
-  while (char* line = r.next_line()) {
-    t.split(line);
-    n += t.n > 0;
-  }
-  std::fclose(f);
-  return n;
-}
-
-long fill(const std::string& path, const listmode_request& q) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  listmode_reader r(f);
-  r.skip_lines(kListmodeHeaderLines);
-  book_listmode_histograms(q);
-  long n = fill_listmode_histograms(r, q);
-  std::fclose(f);
-  return n;
-}
-
-// The straightforward way for comparison: fgets, getparam, and atoi/atof of
-// all sixteen tokens of every record, then HF1 by identifier.
-long naive_fill(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  std::vector<char> line(10000);
-  for (int i = 0; i < 4; ++i)
-    if (!std::fgets(line.data(), 10000, f)) break;
-  HDELET(0);
-  HBOOK1(10000, "naive", 100, -10.0f, 10.0f, 0.0f);
-  char* arg[kMaxParams];
-  long n = 0;
-  while (std::fgets(line.data(), 10000, f)) {
-    const int k = getparam(line.data(), arg);
-    int sp = k > 0 ? std::atoi(arg[0]) : -1;
-    double v[16];
-    for (int i = 2; i < 16; ++i) v[i] = k > i ? std::atof(arg[i]) : -10000.0;
-    if (sp == 1) HF1(10000, static_cast<float>(v[2]), 1.0f);
-    ++n;
-  }
-  std::fclose(f);
-  return n;
-}
-
-long zcat_alone(const std::string& gz) {
-  const std::string cmd = "zcat " + shell_quote(gz) + " >/dev/null";
-  return std::system(cmd.c_str()) == 0 ? 0 : -1;
-}
-
-long fill_gz(const std::string& base, const listmode_request& q) {
+long fill(const std::string& base, int type, const listmode_request& q, unsigned threads) {
   listmode_input in;
-  if (!open_listmode_input(base, 2, in)) return -1;
-  listmode_reader r(in.fp);
-  r.skip_lines(kListmodeHeaderLines);
+  if (!open_listmode_input(base, type, in)) {
+    std::fprintf(stderr, "cannot open %s\n", in.name.c_str());
+    std::exit(1);
+  }
   book_listmode_histograms(q);
-  long n = fill_listmode_histograms(r, q);
-  close_listmode_input(in);
+  listmode_fill_options o;
+  o.threads = threads;
+  const long n = fill_listmode_input(in, q, o);
+  if (!close_listmode_input(in).complete) {
+    std::fprintf(stderr, "%s not read to its end\n", in.name.c_str());
+    std::exit(1);
+  }
   return n;
 }
+
+long parse_records(const char* s) {
+  char* end;
+  double v = std::strtod(s, &end);
+  if (*end == 'M' || *end == 'm') v *= 1e6;
+  else if (*end == 'k' || *end == 'K') v *= 1e3;
+  return static_cast<long>(v);
+}
+
+double load_average() {
+  double l[1] = {0};
+  return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+long max_rss_mb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+struct fill_kind {
+  const char* name;
+  listmode_request q;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
-  const fs::path dir = fs::temp_directory_path() / ("bench-listmode-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string base = (dir / "work").string();
-  const std::string path = base + ".asc";
-  generate(path, records);
-  const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
-  std::printf("%ld records, %.1f MB (page cache warm; best of 3)\n", records, mb);
-  HLIMIT(500000);
-  plain_fread(path);
-
-  listmode_request q1;
-  listmode_request q2;
-  q2.dimension = 2;
-  q2.y_save_point = 3;
-  q2.count_mode = 2;
-  listmode_request q3 = q1;
-  q3.fragment_id = 5;
-
-  report("fread of the file (1 MiB blocks)", best_of(3, [&] { return plain_fread(path); }), mb);
-  report("reader: lines only", best_of(3, [&] { return lines_only(path); }), mb);
-  report("reader: lines split into 16 tokens", best_of(3, [&] { return lines_and_split(path); }), mb);
-  report("read + fill 1D, all fragments, events", best_of(3, [&] { return fill(path, q1); }), mb);
-  report("read + fill 1D, fragment 5", best_of(3, [&] { return fill(path, q3); }), mb);
-  report("read + fill 2D, all fragments, yields", best_of(3, [&] { return fill(path, q2); }), mb);
-  report("fgets + getparam + atof of every token", best_of(3, [&] { return naive_fill(path); }), mb);
-
-  const std::string gz = base + ".asc.gz";
-  if (std::system(("gzip -1 -c " + shell_quote(path) + " > " + shell_quote(gz)).c_str()) == 0) {
-    report("zcat alone (uncompressed MB)", best_of(3, [&] { return zcat_alone(gz); }), mb);
-    report("zcat | read + fill 1D (uncompressed MB)", best_of(3, [&] { return fill_gz(base, q1); }),
-           mb);
+  unsigned threads = 0;
+  int rounds = 3;
+  bool keep = false;
+  long gz_records = -1;
+  fs::path dir = fs::temp_directory_path();
+  std::vector<long> sizes;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+    else if (a == "--keep") keep = true;
+    else if (a == "--gz-records" && i + 1 < argc) gz_records = parse_records(argv[++i]);
+    else if (a == "--no-gz") gz_records = 0;
+    else if (!a.empty() && a[0] != '-') sizes.push_back(parse_records(argv[i]));
+    else {
+      std::fprintf(stderr,
+                   "usage: %s [--threads N] [--rounds R] [--dir DIR] [--keep] "
+                   "[--gz-records N | --no-gz] RECORDS...\n",
+                   argv[0]);
+      return 2;
+    }
   }
+  if (sizes.empty()) sizes = {500000, 2000000};
+  if (gz_records < 0) gz_records = sizes.front();
+  const unsigned used = threads ? threads : listmode_available_threads();
+  HLIMIT(500000);
+
+  listmode_request e1;
+  listmode_request y1 = e1;
+  y1.count_mode = 2;
+  listmode_request e2;
+  e2.dimension = 2;
+  e2.y_save_point = 3;
+  listmode_request y2 = e2;
+  y2.count_mode = 2;
+  const fill_kind kinds[] = {
+      {"1D events", e1}, {"1D yields", y1}, {"2D events", e2}, {"2D yields", y2}};
+
+  std::printf("list-mode fill, %u thread(s), best of %d, page cache warm\n", used, rounds);
+  std::printf("%-10s %8s %7s %7s  %-10s %8s %7s %7s %6s\n", "records", "MB", "cat s", "wc s",
+              "fill", "s", "x cat", "x wc", "load");
+  for (const long records : sizes) {
+    const std::string base = (dir / ("bench-listmode-" + std::to_string(records))).string();
+    const std::string path = base + ".asc";
+    if (!fs::exists(path)) generate(path, records);
+    const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
+    run({"cat", path});  // into the page cache
+    const double cat = best_of(rounds, [&] { run({"cat", path}); });
+    const double wc = best_of(rounds, [&] { run({"wc", "-l", path}); });
+    for (const fill_kind& k : kinds) {
+      long n = 0;
+      const double t = best_of(rounds, [&] { n = fill(base, 1, k.q, threads); });
+      if (n != records) std::fprintf(stderr, "%ld records read of %ld\n", n, records);
+      std::printf("%-10ld %8.1f %7.3f %7.3f  %-10s %8.3f %7.2f %7.2f %6.2f\n", records, mb, cat,
+                  wc, k.name, t, t / cat, t / wc, load_average());
+    }
+    if (!keep) fs::remove(path);
+  }
+
+  if (gz_records > 0) {
+    const std::string base = (dir / ("bench-listmode-gz-" + std::to_string(gz_records))).string();
+    const std::string path = base + ".asc", gz = path + ".gz";
+    if (!fs::exists(gz)) {
+      if (!fs::exists(path)) generate(path, gz_records);
+      const std::string cmd = "gzip -1 -c '" + path + "' > '" + gz + "'";
+      if (std::system(cmd.c_str()) != 0) return 1;
+    }
+    const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
+    const double zcat = best_of(rounds, [&] { run({"zcat", gz}); });
+    const double t = best_of(rounds, [&] { fill(base, 2, e1, threads); });
+    std::printf("%-10ld %8.1f zcat %7.3f s  1D events through zcat %7.3f s  x zcat %5.2f  load %.2f\n",
+                gz_records, mb, zcat, t, t / zcat, load_average());
+    if (!keep) {
+      fs::remove(path);
+      fs::remove(gz);
+    }
+  }
+  std::printf("peak memory (maxrss) %ld MB\n", max_rss_mb());
   HDELET(0);
-  fs::remove_all(dir);
   return 0;
 }

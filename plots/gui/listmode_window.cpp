@@ -9,6 +9,7 @@
 #include "plots/gui/plot_window.h"
 #include "plots/histo/cernlib.h"
 #include "plots/histo/listmode.h"
+#include "plots/histo/listmode_fill.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ void report_input_end(const std::string& name, const listmode_end& end, long rec
   dialog_window1(what + end.messages);
 }
 
-// Steps shared by "plot" and "print": open the input, skip its header, read
-// the window, book and fill. False when there is nothing to draw.
+// Steps shared by "plot" and "print": open the input, read the window, book
+// and fill (the fill skips the header). False when there is nothing to draw.
 bool read_and_fill(int type, bool print, listmode_request& q) {
   if (!rirerav.plot_window) return false;
   listmode_input in;
@@ -107,15 +108,13 @@ bool read_and_fill(int type, bool print, listmode_request& q) {
     dialog_window1(message);
     return false;
   }
-  listmode_reader reader(in.fp);
-  reader.skip_lines(kListmodeHeaderLines);
   q = read_window(print);
   if (!listmode_quantities_valid(q)) {
     close_listmode_input(in);
     return false;
   }
   book_listmode_histograms(q);
-  const long records = fill_listmode_histograms(reader, q);
+  const long records = fill_listmode_input(in, q);
   report_input_end(in.name, close_listmode_input(in), records);
   return true;
 }

@@ -32,24 +32,12 @@ const std::array<listmode_quantity, kListmodeQuantities> listmode_quantity_table
     {"", " "},
 }};
 
-namespace {
-
-inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-}  // namespace
+using listmode_detail::is_digit;
 
 int listmode_atoi(const char* s) {
-  const char* p = s;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  if (!is_digit(*p)) return std::atoi(s);
+  int v;
   // Nine digits cannot overflow an int; longer numbers go to atoi itself.
-  int v = 0;
-  for (int digits = 0; is_digit(*p); ++p) {
-    if (++digits > 9) return std::atoi(s);
-    v = v * 10 + (*p - '0');
-  }
-  return negative ? -v : v;
+  return listmode_detail::fast_int(s, v) ? v : std::atoi(s);
 }
 
 bool listmode_fast_reals() {
@@ -57,73 +45,15 @@ bool listmode_fast_reals() {
   return l && l->decimal_point && std::strcmp(l->decimal_point, ".") == 0;
 }
 
-namespace {
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The usual decimal text, [-]digits[.digits][(e|E)[+|-]digits], that has at
-// most 15 or so significant digits and a small exponent: the mantissa and
-// the power of ten are both exact doubles, so one multiplication or division
-// gives the correctly rounded value, which is what strtod returns. False for
-// anything else.
-bool exact_decimal(const char* p, bool negative, double& out) {
-  std::uint64_t m = 0;
-  int digits = 0;  // significant digits in m
-  int e10 = 0;
-  auto digit = [&](char c) {
-    if (m == 0 && c == '0') return true;
-    if (++digits > 19) return false;
-    m = m * 10 + static_cast<unsigned>(c - '0');
-    return true;
-  };
-  for (; is_digit(*p); ++p)
-    if (!digit(*p)) return false;
-  if (*p == '.') {
-    for (++p; is_digit(*p); ++p) {
-      if (!digit(*p)) return false;
-      --e10;
-    }
-  }
-  if (*p == 'e' || *p == 'E') {
-    const char* r = p + 1;
-    const bool minus = *r == '-';
-    if (*r == '-' || *r == '+') ++r;
-    if (is_digit(*r)) {
-      int e = 0;
-      for (; is_digit(*r); ++r) {
-        if (e > 100000) return false;
-        e = e * 10 + (*r - '0');
-      }
-      e10 += minus ? -e : e;
-    }
-  }
-  if (m == 0) {
-    out = negative ? -0.0 : 0.0;
-    return true;
-  }
-  if (m > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
-  double d = static_cast<double>(m);
-  d = e10 < 0 ? d / kExactPowers[-e10] : d * kExactPowers[e10];
-  out = negative ? -d : d;
-  return true;
-}
-
-}  // namespace
-
 double listmode_atof(const char* s, bool fast) {
   if (fast) {
     // Only text that starts with a digit, or a point and a digit, after an
     // optional minus; strtod alone knows leading blanks, "+", "0x", inf, nan.
-    const char* p = s;
-    const bool negative = *p == '-';
-    if (negative) ++p;
+    double v;
+    if (listmode_detail::fast_real(s, v)) return v;
+    const char* p = s + (*s == '-');
     const bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
     if (!hex && (is_digit(*p) || (*p == '.' && is_digit(p[1])))) {
-      double v;
-      if (exact_decimal(p, negative, v)) return v;
       // from_chars is correctly rounded, as glibc's strtod; out of range it
       // leaves the result to strtod (infinity, zero, subnormals and errno).
       const auto r = std::from_chars(s, s + std::strlen(s), v);
@@ -131,6 +61,48 @@ double listmode_atof(const char* s, bool fast) {
     }
   }
   return std::strtod(s, nullptr);
+}
+
+namespace {
+
+// A token copied with a terminator, for atoi and strtod.
+struct terminated_token {
+  terminated_token(const char* s, const char* end) {
+    const auto n = static_cast<std::size_t>(end - s);
+    if (n < sizeof small) {
+      std::memcpy(small, s, n);
+      small[n] = '\0';
+      text = small;
+    } else {
+      large.assign(s, n);
+      text = large.c_str();
+    }
+  }
+  char small[64];
+  std::string large;
+  const char* text;
+};
+
+}  // namespace
+
+int listmode_atoi(const char* s, const char* end) {
+  int v;
+  if (listmode_detail::fast_int(s, v)) return v;
+  return std::atoi(terminated_token(s, end).text);
+}
+
+double listmode_atof(const char* s, const char* end, bool fast) {
+  double v;
+  if (fast) {
+    if (listmode_detail::fast_real(s, v)) return v;
+    const char* p = s + (s < end && *s == '-');
+    const bool hex = p + 1 < end && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+    if (!hex && p < end && (is_digit(*p) || (*p == '.' && p + 1 < end && is_digit(p[1])))) {
+      const auto r = std::from_chars(s, end, v);
+      if (r.ec == std::errc()) return v;
+    }
+  }
+  return std::strtod(terminated_token(s, end).text, nullptr);
 }
 
 double listmode_atof(const char* s) { return listmode_atof(s, listmode_fast_reals()); }
@@ -259,45 +231,19 @@ int listmode_filler::tokens_needed() const {
   return n;
 }
 
-void listmode_filler::take(const listmode_tokens& t) {
-  const int save_point = t.save_point();
-  const bool all = q.fragment_id == -1;
-  // The fragment ID is read only where it decides something.
-  int f = -1;
-  if (!all) {
-    f = t.fragment_id();
-    if (f != q.fragment_id) {
-      previous_save_point = save_point;
-      return;
-    }
-  }
-  auto weight = [&] { return q.count_mode == 1 ? 1.0 : t.value(kListmodeQuantities); };
-  auto fragment_histogram = [&]() -> histogram* {
-    if (!all) return nullptr;
-    const int id = t.fragment_id();
-    return id >= 0 && id < kListmodeFragments ? fragment[id] : nullptr;
-  };
-  if (q.dimension == 1) {
-    if (save_point == q.x_save_point) {
-      const float v = static_cast<float>(t.value(q.x_quantity));
-      const float w = static_cast<float>(weight());
-      if (total) fill_1d(*total, v, w);
-      if (histogram* h = fragment_histogram()) fill_1d(*h, v, w);
-    }
-  } else {
-    if (save_point <= previous_save_point) x = y = kListmodeMissing;
-    if (save_point == q.x_save_point) x = t.value(q.x_quantity);
-    if (save_point == q.y_save_point) y = t.value(q.y_quantity);
-    if (x > kListmodeMissing && y > kListmodeMissing) {
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      const float w = static_cast<float>(weight());
-      if (total) fill_2d(*total, fx, fy, w);
-      if (histogram* h = fragment_histogram()) fill_2d(*h, fx, fy, w);
-      x = y = kListmodeMissing;
-    }
-  }
-  previous_save_point = save_point;
+void listmode_filler::fill1(int fragment_id, float x, float w) {
+  if (total) fill_1d(*total, x, w);
+  if (fragment_id >= 0 && fragment_id < kListmodeFragments && fragment[fragment_id])
+    fill_1d(*fragment[fragment_id], x, w);
 }
+
+void listmode_filler::fill2(int fragment_id, float x, float y, float w) {
+  if (total) fill_2d(*total, x, y, w);
+  if (fragment_id >= 0 && fragment_id < kListmodeFragments && fragment[fragment_id])
+    fill_2d(*fragment[fragment_id], x, y, w);
+}
+
+void listmode_filler::take(const listmode_tokens& t) { listmode_take(q, pairing, t, *this); }
 
 long fill_listmode_histograms(listmode_reader& r, const listmode_request& q) {
   listmode_filler filler(q);
@@ -409,7 +355,7 @@ listmode_end close_listmode_input(listmode_input& in) {
         end.messages = "zcat could not be waited for\n";
     }
   } else {
-    if (std::ferror(in.fp)) {
+    if (std::ferror(in.fp) || in.read_failed) {
       end.complete = false;
       end.messages = "a read error ended the file early\n";
     }

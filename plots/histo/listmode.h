@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -51,6 +52,96 @@ double listmode_atof(const char* s);
 // by the reader once per file).
 bool listmode_fast_reals();
 double listmode_atof(const char* s, bool fast);
+// The same for a token that is not NUL-terminated: it is the text from s to
+// end, and nothing from end on is read (atoi and strtod would skip blanks
+// there and read the next token).
+int listmode_atoi(const char* s, const char* end);
+double listmode_atof(const char* s, const char* end, bool fast);
+
+namespace listmode_detail {
+
+inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Powers of ten that a double holds exactly.
+inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The usual decimal text after an optional minus,
+// digits[.digits][(e|E)[+|-]digits], that has at most 15 or so significant
+// digits and a small exponent: the mantissa and the power of ten are both
+// exact doubles, so one multiplication or division gives the correctly
+// rounded value, which is what strtod returns. False for anything else. p
+// must start with a digit, or a point and a digit; reading stops at the first
+// character that cannot continue the number.
+inline bool exact_decimal(const char* p, bool negative, double& out) {
+  std::uint64_t m = 0;
+  int digits = 0;  // significant digits in m
+  int e10 = 0;
+  for (; is_digit(*p); ++p) {
+    if (m == 0 && *p == '0') continue;
+    if (++digits > 19) return false;
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (*p == '.') {
+    for (++p; is_digit(*p); ++p) {
+      --e10;
+      if (m == 0 && *p == '0') continue;
+      if (++digits > 19) return false;
+      m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (*p == 'e' || *p == 'E') {
+    const char* r = p + 1;
+    const bool minus = *r == '-';
+    if (*r == '-' || *r == '+') ++r;
+    if (is_digit(*r)) {
+      int e = 0;
+      for (; is_digit(*r); ++r) {
+        if (e > 100000) return false;
+        e = e * 10 + (*r - '0');
+      }
+      e10 += minus ? -e : e;
+    }
+  }
+  if (m == 0) {
+    out = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (m > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
+  double d = static_cast<double>(m);
+  d = e10 < 0 ? d / kExactPowers[-e10] : d * kExactPowers[e10];
+  out = negative ? -d : d;
+  return true;
+}
+
+// The fast path of listmode_atof: true, with the value strtod gives, for
+// plain decimal text; false for text that strtod must read.
+inline bool fast_real(const char* s, double& out) {
+  const char* p = s;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
+  if (!is_digit(*p) && !(*p == '.' && is_digit(p[1]))) return false;
+  return exact_decimal(p, negative, out);
+}
+
+// The fast path of listmode_atoi: [-]digits of at most nine digits.
+inline bool fast_int(const char* s, int& out) {
+  const char* p = s;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  if (!is_digit(*p)) return false;
+  int v = 0;
+  for (int digits = 0; is_digit(*p); ++p) {
+    if (++digits > 9) return false;
+    v = v * 10 + (*p - '0');
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace listmode_detail
 
 // Splits line in place into at most limit tokens as getparam splits it, and
 // stops there: a record needs at most its first sixteen, a fill often only
@@ -126,6 +217,49 @@ struct listmode_reader {
   bool eof_ = false;
 };
 
+// What a 2D fill carries from one record to the next: the save point of the
+// record before (of any record, also one the fragment filter leaves out) and
+// the values of the pair gathered so far.
+struct listmode_pairing {
+  int previous_save_point = 0;
+  double x = kListmodeMissing, y = kListmodeMissing;
+};
+
+// Takes one record (save_point(), fragment_id() and value(k) of t) as HF1/HF2
+// would: sink.fill1(fragment, x, w) and sink.fill2(fragment, x, y, w), where
+// fragment is the record's fragment ID when all fragments are selected and -1
+// otherwise. Every fill's path shares this, so they all read records alike.
+template <class Tokens, class Sink>
+inline void listmode_take(const listmode_request& q, listmode_pairing& p, const Tokens& t,
+                          Sink& sink) {
+  const int save_point = t.save_point();
+  const bool all = q.fragment_id == -1;
+  // The fragment ID is read only where it decides something.
+  if (!all && t.fragment_id() != q.fragment_id) {
+    p.previous_save_point = save_point;
+    return;
+  }
+  auto weight = [&] { return q.count_mode == 1 ? 1.0 : t.value(kListmodeQuantities); };
+  if (q.dimension == 1) {
+    if (save_point == q.x_save_point) {
+      const float v = static_cast<float>(t.value(q.x_quantity));
+      const float w = static_cast<float>(weight());
+      sink.fill1(all ? t.fragment_id() : -1, v, w);
+    }
+  } else {
+    if (save_point <= p.previous_save_point) p.x = p.y = kListmodeMissing;
+    if (save_point == q.x_save_point) p.x = t.value(q.x_quantity);
+    if (save_point == q.y_save_point) p.y = t.value(q.y_quantity);
+    if (p.x > kListmodeMissing && p.y > kListmodeMissing) {
+      const float fx = static_cast<float>(p.x), fy = static_cast<float>(p.y);
+      const float w = static_cast<float>(weight());
+      sink.fill2(all ? t.fragment_id() : -1, fx, fy, w);
+      p.x = p.y = kListmodeMissing;
+    }
+  }
+  p.previous_save_point = save_point;
+}
+
 // The fill of every record into the booked histograms, as HF1/HF2 would do it
 // (a histogram that could not be booked is left out).
 struct listmode_filler {
@@ -133,12 +267,13 @@ struct listmode_filler {
   void take(const listmode_tokens& t);
   // Tokens a record must be split into for this request.
   int tokens_needed() const;
+  void fill1(int fragment_id, float x, float w);
+  void fill2(int fragment_id, float x, float y, float w);
 
   listmode_request q;
   histogram* total = nullptr;
   std::array<histogram*, kListmodeFragments> fragment{};
-  int previous_save_point = 0;
-  double x = kListmodeMissing, y = kListmodeMissing;  // pending 2D pair
+  listmode_pairing pairing;
 };
 
 // Reads every remaining record of r and fills the booked histograms; returns
@@ -157,6 +292,7 @@ struct listmode_input {
   std::string name;
   file_status status;    // why the file was not opened
   std::string messages;  // where zcat's standard error goes
+  bool read_failed = false;  // a read of the plain file failed
 };
 // False when the file cannot be opened, is no regular file (status says
 // which: zcat would wait on a named pipe, and so would the reader of its

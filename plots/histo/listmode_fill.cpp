@@ -1,0 +1,460 @@
+#include "plots/histo/listmode_fill.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "plots/histo/histogram.h"
+#include "plots/histo/listmode_scan.h"
+
+listmode_file_source::listmode_file_source(int f) : fd(f) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+ssize_t listmode_file_source::read_at(char* to, std::size_t n, std::uint64_t offset) const {
+  if (offset > static_cast<std::uint64_t>(LLONG_MAX)) return 0;
+  for (;;) {
+    const ssize_t got = pread(fd, to, n, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+ssize_t listmode_memory_source::read_at(char* to, std::size_t n, std::uint64_t offset) const {
+  if (offset >= bytes.size()) return 0;
+  n = std::min<std::size_t>(n, bytes.size() - static_cast<std::size_t>(offset));
+  std::memcpy(to, bytes.data() + offset, n);
+  return static_cast<ssize_t>(n);
+}
+
+unsigned listmode_available_threads() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// Bytes after a line's end that the scanner may read.
+constexpr std::size_t kPadding = 64;
+
+// The lines of a stretch of the source, read in blocks into a buffer that is
+// reused from chunk to chunk. A line is handed out in place with its line
+// break (or, for a last line without one, a written '\n') after it.
+class line_blocks {
+ public:
+  line_blocks(const listmode_source& src, std::vector<char>& buf, std::size_t block)
+      : src_(src), buf_(buf), block_(std::max<std::size_t>(block, 256)) {
+    if (buf_.size() < block_ + kPadding) buf_.assign(block_ + kPadding, '\0');
+  }
+
+  void seek(std::uint64_t offset) {
+    base_ = offset;
+    begin_ = end_ = 0;
+    eof_ = failed_ = false;
+  }
+
+  // Where the next line starts.
+  std::uint64_t tell() const { return base_ + begin_; }
+
+  // The next line and its end, or nullptr at the end of the data and after a
+  // failed read (a line a failed read cut short is not handed out).
+  char* next(char*& line_end) {
+    for (;;) {
+      char* data = buf_.data();
+      if (begin_ < end_) {
+        if (auto* nl = static_cast<char*>(std::memchr(data + begin_, '\n', end_ - begin_))) {
+          char* line = data + begin_;
+          begin_ = static_cast<std::size_t>(nl - data) + 1;
+          line_end = nl;
+          return line;
+        }
+      }
+      if (eof_) {
+        if (failed_ || begin_ >= end_) return nullptr;
+        data[end_] = '\n';
+        char* line = data + begin_;
+        line_end = data + end_;
+        begin_ = end_;
+        return line;
+      }
+      refill();
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  void refill() {
+    // The unfinished line moves to the front; a line longer than the buffer
+    // makes it grow.
+    if (begin_ > 0) {
+      std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      base_ += begin_;
+      begin_ = 0;
+    }
+    if (buf_.size() - kPadding - end_ < block_ / 2)
+      buf_.resize(std::max(2 * buf_.size(), end_ + block_ + kPadding));
+    const ssize_t got = src_.read_at(buf_.data() + end_, buf_.size() - kPadding - end_, base_ + end_);
+    if (got <= 0) {
+      eof_ = true;
+      failed_ = got < 0;
+      return;
+    }
+    end_ += static_cast<std::size_t>(got);
+  }
+
+  const listmode_source& src_;
+  std::vector<char>& buf_;
+  std::size_t block_;
+  std::uint64_t base_ = 0;  // offset of buf_[0]
+  std::size_t begin_ = 0, end_ = 0;
+  bool eof_ = false, failed_ = false;
+};
+
+// 0: the histogram of all records, 1 + f: that of fragment f.
+constexpr int kTargets = 1 + kListmodeFragments;
+using targets = std::array<histogram*, kTargets>;
+
+// What a chunk adds to each histogram: weights summed in double precision
+// (for events whole counts, exact), and the number of fills.
+struct partial_sums {
+  std::array<std::vector<double>, kTargets> cells, sumw2;
+  std::array<long, kTargets> entries{};
+  long records = 0;
+  bool failed = false;
+
+  void clear(const targets& t) {
+    for (int k = 0; k < kTargets; ++k) {
+      cells[k].assign(t[k] ? t[k]->cells.size() : 0, 0.0);
+      sumw2[k].assign(t[k] ? t[k]->sumw2.size() : 0, 0.0);
+      entries[k] = 0;
+    }
+    records = 0;
+    failed = false;
+  }
+
+  void add(const partial_sums& o) {
+    for (int k = 0; k < kTargets; ++k) {
+      for (std::size_t i = 0; i < cells[k].size(); ++i) cells[k][i] += o.cells[k][i];
+      for (std::size_t i = 0; i < sumw2[k].size(); ++i) sumw2[k][i] += o.sumw2[k][i];
+      entries[k] += o.entries[k];
+    }
+    records += o.records;
+  }
+};
+
+// The fills of listmode_take into a chunk's sums, channel by channel as
+// fill_1d and fill_2d find them.
+struct partial_sink {
+  const targets& t;
+  partial_sums& s;
+
+  void add1(int k, float x, float w) {
+    ++s.entries[k];
+    const auto i = static_cast<std::size_t>(x_channel(*t[k], x));
+    if (i >= s.cells[k].size()) return;
+    s.cells[k][i] += static_cast<double>(w);
+    if (i < s.sumw2[k].size()) s.sumw2[k][i] += static_cast<double>(w * w);
+  }
+  void add2(int k, float x, float y, float w) {
+    ++s.entries[k];
+    const histogram& h = *t[k];
+    const auto i = static_cast<std::size_t>(y_channel(h, y)) * static_cast<std::size_t>(h.nx + 2) +
+                   static_cast<std::size_t>(x_channel(h, x));
+    if (i < s.cells[k].size()) s.cells[k][i] += static_cast<double>(w);
+  }
+  void fill1(int fragment_id, float x, float w) {
+    if (t[0]) add1(0, x, w);
+    if (fragment_id >= 0 && fragment_id < kListmodeFragments && t[1 + fragment_id])
+      add1(1 + fragment_id, x, w);
+  }
+  void fill2(int fragment_id, float x, float y, float w) {
+    if (t[0]) add2(0, x, y, w);
+    if (fragment_id >= 0 && fragment_id < kListmodeFragments && t[1 + fragment_id])
+      add2(1 + fragment_id, x, y, w);
+  }
+};
+
+// c plus n fills of weight 1 in single precision, as one fill after the
+// other gives it: exact up to 2^24, where adding 1 no longer changes a float.
+float add_ones(float c, double n) {
+  constexpr float kExact = 16777216.0f;
+  if (n <= 0) return c;
+  if (c == std::floor(c) && std::fabs(c) <= kExact)
+    return static_cast<float>(std::min(static_cast<double>(c) + n, static_cast<double>(kExact)));
+  for (double i = 0; i < n; ++i) c += 1.0f;
+  return c;
+}
+
+void write_back(const targets& t, const partial_sums& s, bool events) {
+  for (int k = 0; k < kTargets; ++k) {
+    histogram* h = t[k];
+    if (!h) continue;
+    h->entries = static_cast<int>(std::min<long>(INT_MAX, h->entries + s.entries[k]));
+    auto put = [&](std::vector<float>& to, const std::vector<double>& from) {
+      for (std::size_t i = 0; i < to.size() && i < from.size(); ++i)
+        to[i] = events ? add_ones(to[i], from[i])
+                       : static_cast<float>(static_cast<double>(to[i]) + from[i]);
+    };
+    put(h->cells, s.cells[k]);
+    put(h->sumw2, s.sumw2[k]);
+  }
+}
+
+// Data cut into n chunks; chunk k nominally starts at begin(k), and really at
+// the first line that starts there or after.
+struct chunk_plan {
+  std::uint64_t data_start = 0, data_bytes = 0, n = 1;
+  std::uint64_t begin(std::uint64_t k) const {
+    return data_start +
+           static_cast<std::uint64_t>(static_cast<unsigned __int128>(data_bytes) * k / n);
+  }
+};
+
+struct fill_setup {
+  const listmode_source& src;
+  const listmode_request& q;
+  const targets& t;
+  const chunk_plan& plan;
+  std::size_t block;
+  int tokens;
+  bool fast_reals;
+};
+
+// Fills chunk k into out. The records of a chunk: the line at the chunk's
+// boundary and the rest of the one before it belong to the chunk before;
+// the chunk starts at the first line after them that needs nothing from
+// the line before it (in 1D every line, in 2D a record that would clear the
+// pair anyway), and ends before the first such line after the next chunk's
+// boundary line, where the next chunk starts.
+void fill_chunk(const fill_setup& f, std::uint64_t k, std::vector<char>& buf, partial_sums& out) {
+  line_blocks lines(f.src, buf, f.block);
+  listmode_line_tokens tok;
+  tok.limit = f.tokens;
+  tok.fast_reals = f.fast_reals;
+  const listmode_request& q = f.q;
+  const bool paired = q.dimension != 1;
+  const std::uint64_t next_begin = k + 1 < f.plan.n ? f.plan.begin(k + 1) : UINT64_MAX;
+  partial_sink sink{f.t, out};
+  listmode_pairing pairing;
+  int previous = 0;  // save point of the line before
+  bool past_boundary = false;  // the next chunk's boundary line is behind
+  bool started = k == 0;
+  char* end = nullptr;
+  if (k == 0) {
+    lines.seek(f.plan.data_start);
+  } else {
+    lines.seek(f.plan.begin(k) - 1);
+    if (lines.next(end)) {
+      const std::uint64_t at = lines.tell();
+      if (char* line = lines.next(end)) {
+        if (paired) {
+          tok.split(line, end);
+          previous = tok.save_point();
+        }
+        past_boundary = at >= next_begin;
+      }
+    }
+  }
+  for (;;) {
+    const std::uint64_t at = lines.tell();
+    char* line = lines.next(end);
+    if (!line) break;
+    tok.split(line, end);
+    bool fresh = true;  // the record needs nothing from the one before
+    if (paired) {
+      const int save_point = tok.save_point();
+      fresh = save_point <= previous &&
+              (q.fragment_id == -1 || tok.fragment_id() == q.fragment_id);
+      if (fresh && past_boundary) break;
+      if (fresh && !started) {
+        started = true;
+        pairing = listmode_pairing{};
+        pairing.previous_save_point = previous;
+      }
+      previous = save_point;
+    } else {
+      if (past_boundary) break;
+      started = true;
+    }
+    if (started) {
+      listmode_take(q, pairing, tok, sink);
+      ++out.records;
+    }
+    if (at >= next_begin) past_boundary = true;
+  }
+  out.failed = lines.failed();
+}
+
+}  // namespace
+
+listmode_fill_result fill_listmode_source(const listmode_source& src, const listmode_request& q,
+                                          const listmode_fill_options& options) {
+  listmode_fill_result result;
+  const listmode_filler filler(q);
+  targets t{};
+  t[0] = filler.total;
+  for (int f = 0; f < kListmodeFragments; ++f) t[1 + f] = filler.fragment[f];
+
+  // The header lines, once.
+  std::vector<char> buf;
+  chunk_plan plan;
+  {
+    line_blocks head(src, buf, options.block);
+    head.seek(0);
+    char* end;
+    for (int i = 0; i < kListmodeHeaderLines; ++i)
+      if (!head.next(end)) break;
+    if (head.failed()) {
+      result.complete = false;
+      return result;
+    }
+    plan.data_start = head.tell();
+  }
+  const std::uint64_t size = src.size();
+  plan.data_bytes = size > plan.data_start ? size - plan.data_start : 0;
+  std::uint64_t n = plan.data_bytes / std::max<std::uint64_t>(1, options.min_chunk);
+  n = std::min(n, std::max<std::uint64_t>(1, options.max_chunks));
+  if (options.bound_by_histograms) {
+    std::uint64_t bytes = 0;
+    for (const histogram* h : t)
+      if (h) bytes += sizeof(double) * (h->cells.size() + h->sumw2.size());
+    if (bytes > 0) n = std::min(n, plan.data_bytes / bytes);
+  }
+  plan.n = std::max<std::uint64_t>(1, std::min(n, plan.data_bytes));
+  result.chunks = static_cast<int>(plan.n);
+
+  const fill_setup setup{src,           q, t, plan, options.block, filler.tokens_needed(),
+                         listmode_fast_reals()};
+  const bool events = q.count_mode == 1;
+  partial_sums total;
+  total.clear(t);
+
+  unsigned threads = options.threads ? options.threads : listmode_available_threads();
+  threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, plan.n));
+
+  struct shared_state {
+    std::mutex m;
+    // Workers wait for room in the window, the adding up for the next chunk.
+    std::condition_variable work_cv, merge_cv;
+    std::uint64_t next = 0, merged = 0;
+    unsigned waiting = 0;  // workers waiting for room
+    bool stop = false;
+    std::vector<std::unique_ptr<partial_sums>> done, pool;
+  } st;
+  st.done.resize(plan.n);
+  // Chunks filled but not yet added up are bounded, and so is memory.
+  const std::uint64_t window = 2 * std::uint64_t{threads};
+  std::vector<std::thread> workers;
+  if (threads > 1) {
+    auto work = [&] {
+      std::vector<char> wbuf;
+      for (;;) {
+        std::unique_ptr<partial_sums> p;
+        std::uint64_t k;
+        {
+          std::unique_lock<std::mutex> lock(st.m);
+          ++st.waiting;
+          st.work_cv.wait(
+              lock, [&] { return st.stop || st.next >= plan.n || st.next < st.merged + window; });
+          --st.waiting;
+          if (st.stop || st.next >= plan.n) return;
+          k = st.next++;
+          if (!st.pool.empty()) {
+            p = std::move(st.pool.back());
+            st.pool.pop_back();
+          }
+        }
+        if (!p) p = std::make_unique<partial_sums>();
+        p->clear(t);
+        fill_chunk(setup, k, wbuf, *p);
+        bool wanted;
+        {
+          std::lock_guard<std::mutex> lock(st.m);
+          st.done[k] = std::move(p);
+          wanted = k == st.merged;
+        }
+        if (wanted) st.merge_cv.notify_one();
+      }
+    };
+    try {
+      for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for do the same work.
+    }
+  }
+
+  if (workers.empty()) {
+    partial_sums p;
+    for (std::uint64_t k = 0; k < plan.n; ++k) {
+      p.clear(t);
+      fill_chunk(setup, k, buf, p);
+      total.add(p);
+      if (p.failed) {
+        result.complete = false;
+        break;
+      }
+    }
+  } else {
+    for (std::uint64_t k = 0; k < plan.n; ++k) {
+      std::unique_ptr<partial_sums> p;
+      {
+        std::unique_lock<std::mutex> lock(st.m);
+        st.merge_cv.wait(lock, [&] { return st.done[k] != nullptr; });
+        p = std::move(st.done[k]);
+      }
+      total.add(*p);
+      const bool failed = p->failed;
+      bool waiting;
+      {
+        std::lock_guard<std::mutex> lock(st.m);
+        st.merged = k + 1;
+        st.pool.push_back(std::move(p));
+        if (failed) st.stop = true;
+        waiting = st.waiting > 0;
+      }
+      if (waiting) st.work_cv.notify_all();
+      if (failed) {
+        result.complete = false;
+        break;
+      }
+    }
+    for (std::thread& w : workers) w.join();
+  }
+  write_back(t, total, events);
+  result.records = total.records;
+  return result;
+}
+
+long fill_listmode_input(listmode_input& in, const listmode_request& q,
+                         const listmode_fill_options& options) {
+  if (!in.fp) return 0;
+  if (in.pipe) {
+    listmode_reader r(in.fp);
+    r.skip_lines(kListmodeHeaderLines);
+    return fill_listmode_histograms(r, q);
+  }
+  const listmode_file_source src(fileno(in.fp));
+  const listmode_fill_result r = fill_listmode_source(src, q, options);
+  if (!r.complete) in.read_failed = true;
+  return r.records;
+}

@@ -1,0 +1,449 @@
+// The chunked fill on several threads against the one-pass fill: the same
+// generated files filled with 1, 2, 3 and 8 threads and with chunks down to
+// a byte (so that a chunk edge cuts every record at every place) must give
+// the one-pass counts exactly and its weighted sums up to rounding; any
+// number of threads the very same bits. The tokens it finds in place must
+// read as getparam, atoi and strtod read them.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ground/text/tokenize.h"
+#include "listmode_support.h"
+#include "plots/histo/cernlib.h"
+#include "plots/histo/histogram.h"
+#include "plots/histo/listmode.h"
+#include "plots/histo/listmode_fill.h"
+#include "plots/histo/listmode_scan.h"
+
+namespace {
+
+// ---- generated files ----
+
+const char* const kOddTokens[] = {"+1",   "1e400", "-1e400", "0x10", "nan",   "-0",  "inf",
+                                  "1e",   "-",     ".",      "\v5",  "\r",    "5\r", "1.5e+",
+                                  "12345678901234567890123456789", "0.000000000000000000000001",
+                                  "-.5",  "1e-30", "2147483648",     "007",  "x",   "\f"};
+
+std::string random_token(std::mt19937& g, bool odd) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  if (odd && pick(g) < 8) return kOddTokens[g() % (sizeof kOddTokens / sizeof *kOddTokens)];
+  char buf[64];
+  std::normal_distribution<double> n(0.0, 4.0);
+  switch (pick(g) % 4) {
+    case 0: std::snprintf(buf, sizeof buf, "%.6e", n(g)); break;
+    case 1: std::snprintf(buf, sizeof buf, "%.3f", n(g)); break;
+    case 2: std::snprintf(buf, sizeof buf, "%d", static_cast<int>(g() % 20) - 5); break;
+    default: std::snprintf(buf, sizeof buf, "%.9g", n(g) * 100); break;
+  }
+  return buf;
+}
+
+// Records as the engine writes them, with now and then what a damaged or
+// hand-made file holds: short and empty lines, blanks and tabs, commas and
+// quotes, odd numbers, CR line ends, NULs, long lines, save points that go
+// down or repeat, fragment IDs out of range.
+std::string generate(unsigned seed, int records, bool odd) {
+  std::mt19937 g(seed);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::string s = " KOLVAR list mode\n generated, 'quoted, with commas\n\n ----\n";
+  int sp = 0;
+  for (int r = 0; r < records; ++r) {
+    const int kind = odd ? pick(g) : 99;
+    std::string line;
+    if (kind < 3) {
+      line = "";
+    } else if (kind < 5) {
+      line = " \t ";
+    } else {
+      sp = pick(g) < 30 ? 1 : sp + 1;
+      if (odd && pick(g) < 5) sp = static_cast<int>(g() % 6);
+      const int fragment = odd && pick(g) < 5 ? static_cast<int>(g() % 11) - 2
+                                              : static_cast<int>(g() % 8);
+      line = std::to_string(sp) + " " + std::to_string(fragment);
+      const int tokens = kind < 10 ? static_cast<int>(g() % 16) : 14 + static_cast<int>(g() % 4);
+      for (int k = 0; k < tokens; ++k) {
+        const char* sep = " ";
+        if (odd) {
+          const int c = pick(g);
+          sep = c < 2 ? "," : c < 4 ? "\t" : c < 6 ? "  " : c < 7 ? " ,, " : " ";
+        }
+        std::string tok = random_token(g, odd);
+        // The weight stays in a range whose float sums do not overflow.
+        if (k == 13 && odd && (tok == "12345678901234567890123456789" || tok == "-1e400"))
+          tok = "2.5";
+        line += sep + tok;
+      }
+      if (odd && pick(g) < 2) line += " 'quoted text' \"more\"";
+      if (odd && pick(g) < 1) line += std::string(200 + g() % 300, ' ') + "9";
+    }
+    if (odd && pick(g) < 2) line.insert(g() % (line.size() + 1), 1, '\0');
+    line += odd && pick(g) < 5 ? "\r\n" : "\n";
+    s += line;
+  }
+  if (odd && !s.empty()) s.pop_back();  // the last line without its line end
+  return s;
+}
+
+// ---- fills ----
+
+using snapshot = std::map<int, histogram>;
+
+snapshot take_snapshot() {
+  snapshot out;
+  for (const int id : histogram_ids(histo().memory)) out[id] = *find_histogram(histo().memory, id);
+  return out;
+}
+
+struct filled {
+  snapshot histograms;
+  long records = 0;
+};
+
+filled one_pass(const std::string& bytes, const listmode_request& q) {
+  book_listmode_histograms(q);
+  listmode_reader r{std::string_view(bytes)};
+  r.skip_lines(kListmodeHeaderLines);
+  filled f;
+  f.records = fill_listmode_histograms(r, q);
+  f.histograms = take_snapshot();
+  return f;
+}
+
+filled chunked(const listmode_source& src, const listmode_request& q, unsigned threads,
+               std::uint64_t min_chunk, std::uint64_t max_chunks,
+               listmode_fill_result* result = nullptr) {
+  book_listmode_histograms(q);
+  listmode_fill_options o;
+  o.threads = threads;
+  o.min_chunk = min_chunk;
+  o.max_chunks = max_chunks;
+  o.bound_by_histograms = false;
+  o.block = 256;  // lines longer than a block too
+  const listmode_fill_result r = fill_listmode_source(src, q, o);
+  if (result) *result = r;
+  EXPECT_TRUE(r.complete || result);
+  filled f;
+  f.records = r.records;
+  f.histograms = take_snapshot();
+  return f;
+}
+
+std::uint32_t bits(float v) {
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+bool same_float(float a, float b) { return bits(a) == bits(b) || (std::isnan(a) && std::isnan(b)); }
+
+// Counts exactly; sums of weights up to the rounding of the one-pass float
+// sums.
+void expect_like_one_pass(const filled& want, const filled& got, bool events) {
+  EXPECT_EQ(want.records, got.records);
+  ASSERT_EQ(want.histograms.size(), got.histograms.size());
+  for (const auto& [id, w] : want.histograms) {
+    SCOPED_TRACE(id);
+    const auto it = got.histograms.find(id);
+    ASSERT_NE(got.histograms.end(), it);
+    const histogram& h = it->second;
+    EXPECT_EQ(w.entries, h.entries);
+    ASSERT_EQ(w.cells.size(), h.cells.size());
+    ASSERT_EQ(w.sumw2.size(), h.sumw2.size());
+    int differ = 0;
+    double scale = 0;
+    for (const float c : w.cells)
+      if (std::isfinite(c)) scale += std::fabs(c);
+    for (std::size_t i = 0; i < w.cells.size(); ++i) {
+      if (events || std::isnan(w.cells[i]) || std::isinf(w.cells[i])) {
+        if (!same_float(w.cells[i], h.cells[i]) && differ++ < 5)
+          ADD_FAILURE() << "cell " << i << ": " << w.cells[i] << " vs " << h.cells[i];
+      } else {
+        const double tol = 1e-5 * std::fabs(w.cells[i]) + 1e-6 * scale;
+        if (!(std::fabs(w.cells[i] - h.cells[i]) <= tol) && differ++ < 5)
+          ADD_FAILURE() << "cell " << i << ": " << w.cells[i] << " vs " << h.cells[i];
+      }
+    }
+  }
+}
+
+void expect_same_bits(const filled& a, const filled& b) {
+  EXPECT_EQ(a.records, b.records);
+  ASSERT_EQ(a.histograms.size(), b.histograms.size());
+  for (const auto& [id, x] : a.histograms) {
+    const histogram& y = b.histograms.at(id);
+    EXPECT_EQ(x.entries, y.entries) << id;
+    ASSERT_EQ(x.cells.size(), y.cells.size());
+    for (std::size_t i = 0; i < x.cells.size(); ++i)
+      if (!same_float(x.cells[i], y.cells[i])) {
+        ADD_FAILURE() << id << " cell " << i << ": " << x.cells[i] << " vs " << y.cells[i];
+        break;
+      }
+  }
+}
+
+std::vector<listmode_request> requests() {
+  std::vector<listmode_request> out;
+  for (int dimension : {1, 2})
+    for (int count_mode : {1, 2})
+      for (int fragment : {-1, 3}) {
+        listmode_request q;
+        q.dimension = dimension;
+        q.count_mode = count_mode;
+        q.fragment_id = fragment;
+        q.xbin = 13;
+        q.ybin = 7;
+        out.push_back(q);
+        q.x_save_point = 2;
+        q.y_save_point = 3;
+        q.x_quantity = 14;
+        q.xmin = 0;
+        q.y_quantity = 13;
+        out.push_back(q);
+        q.x_save_point = q.y_save_point = 1;
+        q.x_quantity = 2;
+        q.y_quantity = 1;
+        out.push_back(q);
+      }
+  return out;
+}
+
+std::string describe(const listmode_request& q) {
+  return "dimension " + std::to_string(q.dimension) + " mode " + std::to_string(q.count_mode) +
+         " fragment " + std::to_string(q.fragment_id) + " x " + std::to_string(q.x_save_point) +
+         ":" + std::to_string(q.x_quantity) + " y " + std::to_string(q.y_save_point) + ":" +
+         std::to_string(q.y_quantity);
+}
+
+struct ListmodeChunkedFill : ::testing::Test {
+  void SetUp() override { HLIMIT(kListmodeTestWords); }
+  void TearDown() override { HDELET(0); }
+};
+
+TEST_F(ListmodeChunkedFill, any_number_of_threads_fills_as_one_pass) {
+  for (const bool odd : {false, true}) {
+    const std::string bytes = generate(odd ? 11 : 7, 3000, odd);
+    const listmode_memory_source src(bytes);
+    for (const listmode_request& q : requests()) {
+      SCOPED_TRACE(describe(q) + (odd ? " odd" : ""));
+      const filled want = one_pass(bytes, q);
+      // Chunks of at least 8 KiB: about forty of them.
+      const filled first = chunked(src, q, 1, 8192, 1000);
+      expect_like_one_pass(want, first, q.count_mode == 1);
+      for (const unsigned threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        expect_same_bits(first, chunked(src, q, threads, 8192, 1000));
+      }
+    }
+  }
+}
+
+TEST_F(ListmodeChunkedFill, a_chunk_edge_at_every_byte) {
+  // Chunks of one byte: every record is cut at every place by some edge.
+  for (const bool odd : {false, true}) {
+    const std::string bytes = generate(odd ? 5 : 3, 60, odd);
+    const listmode_memory_source src(bytes);
+    for (const listmode_request& q : requests()) {
+      SCOPED_TRACE(describe(q) + (odd ? " odd" : ""));
+      const filled want = one_pass(bytes, q);
+      expect_like_one_pass(want, chunked(src, q, 1, 1, bytes.size()), q.count_mode == 1);
+      // Sizes of chunk up to a few records; threads hand over chunks.
+      for (const std::uint64_t size : {2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377})
+        expect_like_one_pass(want, chunked(src, q, size > 50 ? 3 : 1, size, bytes.size()),
+                             q.count_mode == 1);
+    }
+  }
+}
+
+TEST_F(ListmodeChunkedFill, pairs_across_chunk_edges_with_rare_starts) {
+  // Save points that rise for long stretches: a chunk must run far past its
+  // end before the next one may start.
+  std::string bytes = "h\nh\nh\nh\n";
+  for (int r = 0; r < 600; ++r) {
+    const int sp = r % 150 == 0 ? 1 : 2 + r % 150;
+    bytes += std::to_string(sp) + " " + std::to_string(r % 3) + " " + std::to_string(r % 17) +
+             ".25 1 " + std::to_string(r % 5) + " 0 0 0 0 0 0 0 0 0 0 0.5\n";
+  }
+  const listmode_memory_source src(bytes);
+  for (listmode_request q : requests()) {
+    q.x_save_point = 7;
+    q.y_save_point = 100;
+    SCOPED_TRACE(describe(q));
+    const filled want = one_pass(bytes, q);
+    expect_like_one_pass(want, chunked(src, q, 4, 64, 100000), q.count_mode == 1);
+    expect_like_one_pass(want, chunked(src, q, 1, 7, 100000), q.count_mode == 1);
+  }
+}
+
+TEST_F(ListmodeChunkedFill, headers_and_short_files) {
+  const std::string cases[] = {"",
+                               "h",
+                               "h\nh\nh\n",
+                               "h\nh\nh\nh",
+                               "h\nh\nh\nh\n",
+                               "h\nh\nh\nh\n1 0 0.5",
+                               "1 0 1\n1 0 2\n1 0 3\n1 0 4\n1 0 5\n1 0 6",
+                               std::string(5000, 'h') + "\nh\nh\nh\n1 1 0.5\n2 1 0.5\n",
+                               "\n\n\n\n\n\n\n"};
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.substr(0, 40));
+    const listmode_memory_source src(bytes);
+    for (const listmode_request& q : requests()) {
+      const filled want = one_pass(bytes, q);
+      expect_like_one_pass(want, chunked(src, q, 3, 1, 100000), q.count_mode == 1);
+      expect_like_one_pass(want, chunked(src, q, 1, std::uint64_t{2} << 20, 64),
+                           q.count_mode == 1);
+    }
+  }
+}
+
+// A source whose reads fail from a given offset on.
+struct failing_source : listmode_memory_source {
+  failing_source(std::string_view b, std::uint64_t at) : listmode_memory_source(b), fail_at(at) {}
+  ssize_t read_at(char* to, std::size_t n, std::uint64_t offset) const override {
+    if (offset >= fail_at) return -1;
+    return listmode_memory_source::read_at(to, std::min<std::uint64_t>(n, fail_at - offset),
+                                           offset);
+  }
+  std::uint64_t fail_at;
+};
+
+TEST_F(ListmodeChunkedFill, a_failed_read_ends_the_fill_with_what_came_before) {
+  const std::string bytes = generate(21, 3000, false);
+  for (const std::uint64_t at : {std::uint64_t{10}, bytes.size() / 3, bytes.size() - 5}) {
+    const failing_source src(bytes, at);
+    for (const listmode_request& q : requests()) {
+      SCOPED_TRACE(describe(q) + " fails at " + std::to_string(at));
+      for (const unsigned threads : {1u, 4u}) {
+        listmode_fill_result r;
+        const filled got = chunked(src, q, threads, 2048, 1000, &r);
+        EXPECT_FALSE(r.complete);
+        // Exactly the records before, as one pass over them fills them.
+        std::string prefix;
+        if (r.records > 0) {
+          std::size_t at_line = 0;
+          for (long n = 0; n < r.records + kListmodeHeaderLines; ++n) {
+            at_line = bytes.find('\n', at_line);
+            ASSERT_NE(std::string::npos, at_line);
+            ++at_line;
+          }
+          prefix = bytes.substr(0, at_line);
+          EXPECT_LE(prefix.size(), at);
+        }
+        expect_like_one_pass(one_pass(prefix, q), got, q.count_mode == 1);
+      }
+    }
+  }
+}
+
+TEST_F(ListmodeChunkedFill, plain_file_through_the_window_s_entry) {
+  temp_dir tmp{"kolvar-listmode-fill"};
+  const std::string base = (tmp.path / "work").string();
+  const std::string bytes = generate(9, 20000, true);
+  {
+    std::FILE* f = std::fopen((base + ".asc").c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  for (const listmode_request& q : requests()) {
+    SCOPED_TRACE(describe(q));
+    const filled want = one_pass(bytes, q);
+    listmode_input in;
+    ASSERT_TRUE(open_listmode_input(base, 1, in));
+    book_listmode_histograms(q);
+    listmode_fill_options o;
+    o.threads = 4;
+    o.min_chunk = 4096;
+    filled got;
+    got.records = fill_listmode_input(in, q, o);
+    got.histograms = take_snapshot();
+    EXPECT_TRUE(close_listmode_input(in).complete);
+    expect_like_one_pass(want, got, q.count_mode == 1);
+  }
+}
+
+TEST(ListmodeInputEnd, a_failed_read_of_a_plain_file_is_reported) {
+  listmode_input in;
+  in.fp = std::tmpfile();
+  ASSERT_NE(nullptr, in.fp);
+  in.read_failed = true;
+  const listmode_end end = close_listmode_input(in);
+  EXPECT_FALSE(end.complete);
+  EXPECT_EQ("a read error ended the file early\n", end.messages);
+}
+
+// ---- tokens in place ----
+
+// Every token the in-place split finds, read as getparam, atoi and strtod
+// read the tokens of the same line.
+void expect_tokens_as_getparam(const std::string& text, int limit) {
+  std::string a = text, b = text;
+  char* want[kMaxParams];
+  const int n = getparam(a.data(), want);
+  // In place the line ends at a '\n' with room after it.
+  b += '\n';
+  b.append(64, 'x');
+  listmode_line_tokens t;
+  t.limit = limit;
+  t.fast_reals = listmode_fast_reals();
+  t.split(b.data(), b.data() + text.size());
+  ASSERT_EQ(std::min(n, limit), t.n) << '"' << text << '"';
+  for (int i = 0; i < t.n; ++i) {
+    EXPECT_EQ(std::atoi(want[i]), t.int_at(i)) << '"' << text << "\" token " << i;
+    const double x = std::strtod(want[i], nullptr), y = t.real_at(i);
+    if (std::isnan(x)) EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" token " << i;
+    else EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << '"' << text << "\" token " << i << " " << x << " vs " << y;
+  }
+}
+
+TEST(ListmodeLineTokens, odd_tokens_read_as_atoi_and_strtod_read_them) {
+  for (const char* tok : kOddTokens)
+    for (const char* after : {"", " 5", "\t7", " ,3"}) {
+      const std::string line = std::string("1 2 ") + tok + after;
+      for (int limit : {1, 2, 3, 4, 16}) expect_tokens_as_getparam(line, limit);
+    }
+  const std::string lines[] = {"", " ", "1", "-0 +0", "  1   2  ", "1,2", "'1 2' 3", "\"a",
+                               "1 2 " + std::string(100, '9') + " 4",
+                               "1 2 0." + std::string(500, '0') + "1 5",
+                               std::string(40, ' ') + "3 4 5",
+                               std::string("1 2\0 3 4", 8),
+                               "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18"};
+  for (const std::string& l : lines)
+    for (int limit : {1, 2, 3, 16}) expect_tokens_as_getparam(l, limit);
+}
+
+TEST(ListmodeLineTokens, random_lines_read_as_getparam_atoi_and_strtod_read_them) {
+  std::mt19937 g(17);
+  static const char alphabet[] = "0123456789-+.eE \t,x'\"\r\vnaif";
+  std::uniform_int_distribution<int> len(0, 120), pick(0, sizeof alphabet - 2);
+  for (int i = 0; i < 30000; ++i) {
+    std::string s;
+    const int n = len(g);
+    for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
+    expect_tokens_as_getparam(s, 1 + i % 16);
+  }
+}
+
+TEST(ListmodeLineTokens, a_locale_with_a_decimal_comma_reads_through_strtod) {
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+  bool set = false;
+  for (const char* n : names) set = set || std::setlocale(LC_NUMERIC, n) != nullptr;
+  if (!set) GTEST_SKIP() << "no locale with a decimal comma";
+  EXPECT_FALSE(listmode_fast_reals());
+  for (const char* line : {"1 2 0.5 1.5e3", "1 2 3 -7", "'1,5' 2"})
+    expect_tokens_as_getparam(line, 16);
+  std::setlocale(LC_NUMERIC, old.c_str());
+}
+
+}  // namespace
