@@ -7,6 +7,8 @@
 #               library's assertions
 #   --sanitize  AddressSanitizer (leak checks included) and
 #               UndefinedBehaviorSanitizer
+#   --tsan      ThreadSanitizer, only the toolkit-free list-mode tests (the
+#               threaded fill); GTK's own threads would drown it in reports
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -34,12 +36,24 @@ case "${1:-}" in
     export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ;;
+  --tsan)
+    build="$root/build-tsan"
+    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVAR_TSAN=ON)
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    tsan_tests=(listmode_parse listmode listmode_fill)
+    ;;
   *)
-    echo "usage: $0 [--release | --hardened | --sanitize]" >&2
+    echo "usage: $0 [--release | --hardened | --sanitize | --tsan]" >&2
     exit 2
     ;;
 esac
 cmake -S "$root" -B "$build" "${flags[@]}" -DKOLVAR_WERROR=ON >/dev/null
+if [ -n "${tsan_tests:-}" ]; then
+  cmake --build "$build" -j"$(nproc)" --target "${tsan_tests[@]}"
+  cd "$build"
+  ctest --output-on-failure -j"$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
+  exit
+fi
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 if [ -n "${DISPLAY:-}" ]; then

@@ -52,17 +52,15 @@ unsigned listmode_available_threads() {
 
 namespace {
 
-// Bytes after a line's end that the scanner may read.
-constexpr std::size_t kPadding = 64;
-
 // The lines of a stretch of the source, read in blocks into a buffer that is
-// reused from chunk to chunk. A line is handed out in place with its line
-// break (or, for a last line without one, a written '\n') after it.
+// reused from chunk to chunk. The data read so far end in a written '\n' (for
+// the scan; a last line without a line end ends there too) and padding.
 class line_blocks {
  public:
   line_blocks(const listmode_source& src, std::vector<char>& buf, std::size_t block)
       : src_(src), buf_(buf), block_(std::max<std::size_t>(block, 256)) {
-    if (buf_.size() < block_ + kPadding) buf_.assign(block_ + kPadding, '\0');
+    if (buf_.size() < block_ + kListmodeScanPadding)
+      buf_.assign(block_ + kListmodeScanPadding, '\0');
   }
 
   void seek(std::uint64_t offset) {
@@ -74,54 +72,55 @@ class line_blocks {
   // Where the next line starts.
   std::uint64_t tell() const { return base_ + begin_; }
 
-  // The next line and its end, or nullptr at the end of the data and after a
-  // failed read (a line a failed read cut short is not handed out).
-  char* next(char*& line_end) {
-    for (;;) {
-      char* data = buf_.data();
-      if (begin_ < end_) {
-        if (auto* nl = static_cast<char*>(std::memchr(data + begin_, '\n', end_ - begin_))) {
-          char* line = data + begin_;
-          begin_ = static_cast<std::size_t>(nl - data) + 1;
-          line_end = nl;
-          return line;
-        }
-      }
-      if (eof_) {
-        if (failed_ || begin_ >= end_) return nullptr;
-        data[end_] = '\n';
-        char* line = data + begin_;
-        line_end = data + end_;
-        begin_ = end_;
-        return line;
-      }
-      refill();
+  // The next line's start and the end of the data read (a '\n' is there), or
+  // nullptr at the end of the data and after a failed read (a line a failed
+  // read cut short is not handed out).
+  char* peek(char*& stop) {
+    while (begin_ >= end_) {
+      if (eof_) return nullptr;
+      more();
     }
+    stop = buf_.data() + end_;
+    return buf_.data() + begin_;
   }
 
-  bool failed() const { return failed_; }
+  // Whether a line that ends at stop may go on in bytes not read yet: then
+  // more() and scan it again.
+  bool cut_by_buffer(const char* line_end) const {
+    return !eof_ && line_end == buf_.data() + end_;
+  }
 
- private:
-  void refill() {
-    // The unfinished line moves to the front; a line longer than the buffer
-    // makes it grow.
+  // The line that ends at line_end is done.
+  void consume(const char* line_end) {
+    begin_ = std::min(end_, static_cast<std::size_t>(line_end - buf_.data()) + 1);
+  }
+
+  // Reads on; the unfinished line moves to the front, and a line longer than
+  // the buffer makes it grow.
+  void more() {
     if (begin_ > 0) {
       std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
       end_ -= begin_;
       base_ += begin_;
       begin_ = 0;
     }
-    if (buf_.size() - kPadding - end_ < block_ / 2)
-      buf_.resize(std::max(2 * buf_.size(), end_ + block_ + kPadding));
-    const ssize_t got = src_.read_at(buf_.data() + end_, buf_.size() - kPadding - end_, base_ + end_);
+    if (buf_.size() - kListmodeScanPadding - end_ < block_ / 2)
+      buf_.resize(std::max(2 * buf_.size(), end_ + block_ + kListmodeScanPadding));
+    const ssize_t got = src_.read_at(buf_.data() + end_,
+                                     buf_.size() - kListmodeScanPadding - end_, base_ + end_);
     if (got <= 0) {
       eof_ = true;
       failed_ = got < 0;
-      return;
+      if (failed_) begin_ = end_;  // the unfinished line is lost
+    } else {
+      end_ += static_cast<std::size_t>(got);
     }
-    end_ += static_cast<std::size_t>(got);
+    buf_[end_] = '\n';
   }
 
+  bool failed() const { return failed_; }
+
+ private:
   const listmode_source& src_;
   std::vector<char>& buf_;
   std::size_t block_;
@@ -129,6 +128,23 @@ class line_blocks {
   std::size_t begin_ = 0, end_ = 0;
   bool eof_ = false, failed_ = false;
 };
+
+// The next line's end (nullptr at the end of the data), for lines that are
+// only skipped.
+char* skip_line(line_blocks& lines) {
+  for (;;) {
+    char* stop;
+    char* line = lines.peek(stop);
+    if (!line) return nullptr;
+    auto* e = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(stop - line) + 1));
+    if (lines.cut_by_buffer(e)) {
+      lines.more();
+      continue;
+    }
+    lines.consume(e);
+    return e;
+  }
+}
 
 // 0: the histogram of all records, 1 + f: that of fragment f.
 constexpr int kTargets = 1 + kListmodeFragments;
@@ -237,8 +253,30 @@ struct fill_setup {
   const chunk_plan& plan;
   std::size_t block;
   int tokens;
+  std::uint32_t wanted;  // tokens whose value may be asked for
   bool fast_reals;
+  bool avx2;
 };
+
+std::uint32_t wanted_tokens(const listmode_request& q) {
+  std::uint32_t w = 0x3;  // save point and fragment ID
+  auto want = [&](int k) {
+    if (k >= 1 && k <= kListmodeQuantities) w |= std::uint32_t{1} << (k + 1);
+  };
+  want(q.x_quantity);
+  if (q.dimension != 1) want(q.y_quantity);
+  if (q.count_mode != 1) want(kListmodeQuantities);
+  return w;
+}
+
+bool has_avx2() {
+#if defined(KOLVAR_LISTMODE_X86)
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#else
+  return false;
+#endif
+}
 
 // Fills chunk k into out. The records of a chunk: the line at the chunk's
 // boundary and the rest of the one before it belong to the chunk before;
@@ -246,10 +284,14 @@ struct fill_setup {
 // the line before it (in 1D every line, in 2D a record that would clear the
 // pair anyway), and ends before the first such line after the next chunk's
 // boundary line, where the next chunk starts.
-void fill_chunk(const fill_setup& f, std::uint64_t k, std::vector<char>& buf, partial_sums& out) {
+template <class Blocks>
+__attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, std::uint64_t k,
+                                                           std::vector<char>& buf,
+                                                           partial_sums& out) {
   line_blocks lines(f.src, buf, f.block);
   listmode_line_tokens tok;
   tok.limit = f.tokens;
+  tok.wanted = f.wanted;
   tok.fast_reals = f.fast_reals;
   const listmode_request& q = f.q;
   const bool paired = q.dimension != 1;
@@ -259,27 +301,31 @@ void fill_chunk(const fill_setup& f, std::uint64_t k, std::vector<char>& buf, pa
   int previous = 0;  // save point of the line before
   bool past_boundary = false;  // the next chunk's boundary line is behind
   bool started = k == 0;
-  char* end = nullptr;
+  bool boundary_line = k > 0;  // the next line is the chunk's boundary line
   if (k == 0) {
     lines.seek(f.plan.data_start);
   } else {
     lines.seek(f.plan.begin(k) - 1);
-    if (lines.next(end)) {
-      const std::uint64_t at = lines.tell();
-      if (char* line = lines.next(end)) {
-        if (paired) {
-          tok.split(line, end);
-          previous = tok.save_point();
-        }
-        past_boundary = at >= next_begin;
-      }
-    }
+    skip_line(lines);
   }
   for (;;) {
-    const std::uint64_t at = lines.tell();
-    char* line = lines.next(end);
+    char* stop;
+    char* line = lines.peek(stop);
     if (!line) break;
-    tok.split(line, end);
+    char* const end = tok.scan<Blocks>(line, stop);
+    if (lines.cut_by_buffer(end)) {
+      lines.more();
+      continue;
+    }
+    const std::uint64_t at = lines.tell();
+    lines.consume(end);
+    if (tok.needs_cut) tok.cut_line(line);
+    if (boundary_line) {
+      boundary_line = false;
+      if (paired) previous = tok.save_point();
+      past_boundary = at >= next_begin;
+      continue;
+    }
     bool fresh = true;  // the record needs nothing from the one before
     if (paired) {
       const int save_point = tok.save_point();
@@ -305,6 +351,22 @@ void fill_chunk(const fill_setup& f, std::uint64_t k, std::vector<char>& buf, pa
   out.failed = lines.failed();
 }
 
+#if defined(KOLVAR_LISTMODE_X86)
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) void fill_chunk_avx2(const fill_setup& f, std::uint64_t k,
+                                                     std::vector<char>& buf, partial_sums& out) {
+  fill_chunk_with<listmode_avx2_blocks>(f, k, buf, out);
+}
+#endif
+
+void fill_chunk(const fill_setup& f, std::uint64_t k, std::vector<char>& buf, partial_sums& out) {
+#if defined(KOLVAR_LISTMODE_X86)
+  if (f.avx2) return fill_chunk_avx2(f, k, buf, out);
+  fill_chunk_with<listmode_sse2_blocks>(f, k, buf, out);
+#else
+  fill_chunk_with<listmode_scalar_blocks>(f, k, buf, out);
+#endif
+}
+
 }  // namespace
 
 listmode_fill_result fill_listmode_source(const listmode_source& src, const listmode_request& q,
@@ -321,9 +383,8 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
   {
     line_blocks head(src, buf, options.block);
     head.seek(0);
-    char* end;
     for (int i = 0; i < kListmodeHeaderLines; ++i)
-      if (!head.next(end)) break;
+      if (!skip_line(head)) break;
     if (head.failed()) {
       result.complete = false;
       return result;
@@ -343,8 +404,15 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
   plan.n = std::max<std::uint64_t>(1, std::min(n, plan.data_bytes));
   result.chunks = static_cast<int>(plan.n);
 
-  const fill_setup setup{src,           q, t, plan, options.block, filler.tokens_needed(),
-                         listmode_fast_reals()};
+  const fill_setup setup{src,
+                         q,
+                         t,
+                         plan,
+                         options.block,
+                         filler.tokens_needed(),
+                         wanted_tokens(q),
+                         listmode_fast_reals(),
+                         has_avx2() && !options.no_avx2};
   const bool events = q.count_mode == 1;
   partial_sums total;
   total.clear(t);

@@ -54,6 +54,8 @@ struct listmode_fill_options {
   bool bound_by_histograms = true;
   // Bytes a thread reads at once.
   std::size_t block = std::size_t{256} << 10;
+  // The scan without AVX2 even where the processor has it (tests).
+  bool no_avx2 = false;
 };
 
 struct listmode_fill_result {

@@ -3,74 +3,163 @@
 // uses. Tokens are what getparam makes of the line; a line that holds a
 // comma, a quote or a NUL before the last token wanted is handed to getparam
 // itself, which cuts it up in place.
+//
+// The scan looks at 32 bytes at a time: which are line breaks, blanks and
+// the characters only getparam may handle. It finds the line's end on the
+// way, and once the tokens wanted are found, the rest of the line only by
+// memchr.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "ground/text/tokenize.h"
 #include "plots/histo/listmode.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KOLVAR_LISTMODE_X86 1
+#endif
+
+// Bytes the scan may read after a line's end.
+inline constexpr std::size_t kListmodeScanPadding = 64;
+
+// Masks of 32 bytes: line breaks, blanks (space, tab), and commas, quotes
+// and NULs.
+struct listmode_block_masks {
+  std::uint32_t newline, blank, special;
+};
+
+struct listmode_scalar_blocks {
+  static constexpr bool kPopcount = false;
+  static listmode_block_masks classify(const char* b) {
+    listmode_block_masks m{0, 0, 0};
+    for (int i = 0; i < 32; ++i) {
+      const char c = b[i];
+      const std::uint32_t bit = std::uint32_t{1} << i;
+      if (c == '\n') m.newline |= bit;
+      else if (c == ' ' || c == '\t') m.blank |= bit;
+      else if (c == ',' || c == '\'' || c == '"' || c == '\0') m.special |= bit;
+    }
+    return m;
+  }
+};
+
+#if defined(KOLVAR_LISTMODE_X86)
+struct listmode_sse2_blocks {
+  static constexpr bool kPopcount = false;
+  static std::uint32_t half(__m128i v, char c) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+  }
+  static listmode_block_masks classify(const char* b) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16));
+    auto both = [&](char c) { return half(lo, c) | half(hi, c) << 16; };
+    return {both('\n'), both(' ') | both('\t'),
+            both(',') | both('\'') | both('"') | both('\0')};
+  }
+};
+
+// For code compiled with KOLVAR_LISTMODE_AVX2 as its target only.
+#define KOLVAR_LISTMODE_AVX2 "avx2,popcnt,bmi,bmi2"
+struct listmode_avx2_blocks {
+  static constexpr bool kPopcount = true;
+  __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline listmode_block_masks
+  classify(const char* b) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    const __m256i newline = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+    const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
+                                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')));
+    const __m256i special =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')),
+                                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\''))),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')),
+                                        _mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+    return {static_cast<std::uint32_t>(_mm256_movemask_epi8(newline)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(blank)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(special))};
+  }
+};
 #endif
 
 struct listmode_line_tokens {
   int n = 0;
   int limit = kListmodeTokens;
+  // Tokens whose start is kept (bit j: token j); the others are only counted.
+  std::uint32_t wanted = 0xFFFFu;
   bool fast_reals = true;
   // Split by getparam: every token ends in a NUL.
   bool cut = false;
+  // The line needs getparam (scan() found a comma, quote or NUL in time).
+  bool needs_cut = false;
   char* start[kListmodeTokens];
 
-  // The line runs from line to end, and *end is its line break ('\n'); at
-  // least 16 readable bytes follow end.
-  void split(char* line, char* end) {
-    cut = false;
+  // Finds the tokens of the line at line and returns its end, the first '\n'
+  // from line on; there is one at stop at the latest, with
+  // kListmodeScanPadding readable bytes after it. When needs_cut is set, call
+  // cut_line() once the line is known whole.
+  template <class Blocks>
+  __attribute__((always_inline)) inline char* scan(char* line, char* stop) {
     n = 0;
-    if (limit <= 0) return;
-#if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
-    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('\''),
-                  dquote = _mm_set1_epi8('"'), nul = _mm_setzero_si128();
-    unsigned carry = 0;  // the byte before the block belongs to a token
-    bool in_last = false;  // the last token wanted has started
-    for (char* b = line; b < end; b += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-      const auto left = static_cast<std::size_t>(end - b);
-      const unsigned valid = left >= 16 ? 0xFFFFu : (1u << left) - 1u;
-      const unsigned special =
-          static_cast<unsigned>(_mm_movemask_epi8(
-              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
-                           _mm_or_si128(_mm_cmpeq_epi8(v, dquote), _mm_cmpeq_epi8(v, nul))))) &
-          valid;
-      if (special) return split_cut(line);
-      const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab))));
+    cut = needs_cut = false;
+    std::uint32_t carry = 0;  // the byte before the block belongs to a token
+    bool in_last = false;     // the last token wanted has started
+    for (char* b = line;; b += 32) {
+      const listmode_block_masks m = Blocks::classify(b);
+      // Bytes of the line in this block.
+      const std::uint32_t mine = m.newline ? (m.newline & (0u - m.newline)) - 1u : ~0u;
+      char* const line_end = m.newline ? b + __builtin_ctz(m.newline) : nullptr;
+      if (m.special & mine) {
+        needs_cut = true;
+        return line_end ? line_end : rest_of_line(b + 32, stop);
+      }
       // Blanks, and the line's end, end tokens.
-      const unsigned stops = (blanks | ~valid) & 0xFFFFu;
+      const std::uint32_t stops = m.blank | ~mine;
       if (in_last) {
-        if (stops) return;
+        if (stops) return line_end ? line_end : rest_of_line(b + 32, stop);
         continue;
       }
-      const unsigned inside = ~stops & 0xFFFFu;
-      unsigned starts = inside & ~((inside << 1) | carry);
-      carry = inside >> 15;
-      while (starts) {
-        const int i = __builtin_ctz(starts);
-        start[n++] = b + i;
-        if (n == limit) {
-          // Done once the token ends in this block.
-          if (stops & ~((2u << i) - 1u)) return;
-          in_last = true;
-          break;
+      const std::uint32_t inside = ~stops;
+      std::uint32_t starts = inside & ~((inside << 1) | carry);
+      carry = inside >> 31;
+      int count = 0;
+      if constexpr (Blocks::kPopcount) count = __builtin_popcount(starts);
+      if (Blocks::kPopcount && n + count < limit &&
+          ((wanted >> n) & ((std::uint32_t{1} << count) - 1u)) == 0) {
+        n += count;  // none of these is wanted
+      } else {
+        while (starts) {
+          const int i = __builtin_ctz(starts);
+          start[n] = b + i;
+          if (++n == limit) {
+            // Done once the token ends in this block.
+            if (stops & ~((std::uint32_t{2} << i) - 1u))
+              return line_end ? line_end : rest_of_line(b + 32, stop);
+            in_last = true;
+            break;
+          }
+          starts &= starts - 1;
         }
-        starts &= starts - 1;
       }
+      if (line_end) return line_end;
     }
+  }
+
+  // getparam's split of the line (its end known).
+  void cut_line(char* line) {
+    cut = true;
+    needs_cut = false;
+    n = getparam(line, start, limit);
+  }
+
+  // Both at once, for a line that ends at stop or before.
+  void split(char* line, char* stop) {
+#if defined(KOLVAR_LISTMODE_X86)
+    scan<listmode_sse2_blocks>(line, stop);
 #else
-    split_cut(line);
-    (void)end;
+    scan<listmode_scalar_blocks>(line, stop);
 #endif
+    if (needs_cut) cut_line(line);
   }
 
   // Where token j ends (its first byte after it).
@@ -102,8 +191,7 @@ struct listmode_line_tokens {
   }
 
  private:
-  void split_cut(char* line) {
-    cut = true;
-    n = getparam(line, start, limit);
+  static char* rest_of_line(char* from, char* stop) {
+    return static_cast<char*>(std::memchr(from, '\n', static_cast<std::size_t>(stop - from) + 1));
   }
 };
