@@ -75,20 +75,37 @@ inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 // must start with a digit, or a point and a digit; reading stops at the first
 // character that cannot continue the number.
 inline bool exact_decimal(const char* p, bool negative, double& out) {
+  // Up to 19 digits cannot overflow the mantissa, leading zeros or not;
+  // longer digit strings count only their significant digits.
+  const char* const first = p;
   std::uint64_t m = 0;
-  int digits = 0;  // significant digits in m
+  for (; is_digit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+  long digits = p - first;
   int e10 = 0;
-  for (; is_digit(*p); ++p) {
-    if (m == 0 && *p == '0') continue;
-    if (++digits > 19) return false;
-    m = m * 10 + static_cast<unsigned>(*p - '0');
-  }
   if (*p == '.') {
-    for (++p; is_digit(*p); ++p) {
-      --e10;
-      if (m == 0 && *p == '0') continue;
-      if (++digits > 19) return false;
-      m = m * 10 + static_cast<unsigned>(*p - '0');
+    const char* const point = p;
+    for (++p; is_digit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+    e10 = -static_cast<int>(p - point - 1);
+    digits += p - point - 1;
+  }
+  if (digits > 19) {
+    // Again, skipping leading zeros.
+    m = 0;
+    int significant = 0;
+    e10 = 0;
+    const char* q = first;
+    for (; is_digit(*q); ++q) {
+      if (m == 0 && *q == '0') continue;
+      if (++significant > 19) return false;
+      m = m * 10 + static_cast<unsigned>(*q - '0');
+    }
+    if (*q == '.') {
+      for (++q; is_digit(*q); ++q) {
+        --e10;
+        if (m == 0 && *q == '0') continue;
+        if (++significant > 19) return false;
+        m = m * 10 + static_cast<unsigned>(*q - '0');
+      }
     }
   }
   if (*p == 'e' || *p == 'E') {
@@ -230,7 +247,7 @@ struct listmode_pairing {
 // fragment is the record's fragment ID when all fragments are selected and -1
 // otherwise. Every fill's path shares this, so they all read records alike.
 template <class Tokens, class Sink>
-inline void listmode_take(const listmode_request& q, listmode_pairing& p, const Tokens& t,
+__attribute__((always_inline)) inline void listmode_take(const listmode_request& q, listmode_pairing& p, const Tokens& t,
                           Sink& sink) {
   const int save_point = t.save_point();
   const bool all = q.fragment_id == -1;

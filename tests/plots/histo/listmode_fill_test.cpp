@@ -121,7 +121,7 @@ filled one_pass(const std::string& bytes, const listmode_request& q) {
 
 filled chunked(const listmode_source& src, const listmode_request& q, unsigned threads,
                std::uint64_t min_chunk, std::uint64_t max_chunks,
-               listmode_fill_result* result = nullptr) {
+               listmode_fill_result* result = nullptr, bool no_avx2 = false) {
   book_listmode_histograms(q);
   listmode_fill_options o;
   o.threads = threads;
@@ -129,6 +129,7 @@ filled chunked(const listmode_source& src, const listmode_request& q, unsigned t
   o.max_chunks = max_chunks;
   o.bound_by_histograms = false;
   o.block = 256;  // lines longer than a block too
+  o.no_avx2 = no_avx2;
   const listmode_fill_result r = fill_listmode_source(src, q, o);
   if (result) *result = r;
   EXPECT_TRUE(r.complete || result);
@@ -243,6 +244,8 @@ TEST_F(ListmodeChunkedFill, any_number_of_threads_fills_as_one_pass) {
         SCOPED_TRACE(threads);
         expect_same_bits(first, chunked(src, q, threads, 8192, 1000));
       }
+      // The scan without AVX2 finds the same.
+      expect_same_bits(first, chunked(src, q, 2, 8192, 1000, nullptr, true));
     }
   }
 }
