@@ -323,7 +323,7 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
     if (boundary_line) {
       boundary_line = false;
       if (paired) previous = tok.save_point();
-      past_boundary = at >= next_begin;
+      if (at >= next_begin) break;  // the next chunk's boundary line too
       continue;
     }
     bool fresh = true;  // the record needs nothing from the one before
@@ -346,7 +346,11 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
       listmode_take(q, pairing, tok, sink);
       ++out.records;
     }
-    if (at >= next_begin) past_boundary = true;
+    if (at >= next_begin) {
+      past_boundary = true;
+      // Not started by now: the next chunk starts where this one would.
+      if (!started) break;
+    }
   }
   out.failed = lines.failed();
 }
