@@ -150,18 +150,52 @@ char* skip_line(line_blocks& lines) {
 constexpr int kTargets = 1 + kListmodeFragments;
 using targets = std::array<histogram*, kTargets>;
 
-// What a chunk adds to each histogram: weights summed in double precision
-// (for events whole counts, exact), and the number of fills.
+// Where a chunk keeps its sums, in kTargets arrays. Shared (the histograms
+// binned alike, as they are booked): array f for the fills of fragment f
+// when it has a histogram, the last one for all other fills; the histogram
+// of all records gets their sum, and a fill touches one array only.
+// Otherwise array k for histogram k.
+struct sum_layout {
+  bool shared = false;
+  const histogram* binning = nullptr;  // shared: any of the histograms
+  std::array<std::size_t, kTargets> cells{}, sumw2{};
+};
+
+bool same_binning(const histogram& a, const histogram& b) {
+  return a.nx == b.nx && a.xmin == b.xmin && a.xmax == b.xmax && a.ny == b.ny &&
+         a.ymin == b.ymin && a.ymax == b.ymax && a.edges == b.edges &&
+         a.cells.size() == b.cells.size() && a.sumw2.size() == b.sumw2.size();
+}
+
+sum_layout layout_for(const targets& t) {
+  sum_layout l;
+  for (const histogram* h : t)
+    if (h && !l.binning) l.binning = h;
+  l.shared = l.binning != nullptr;
+  for (const histogram* h : t)
+    if (h && !same_binning(*h, *l.binning)) l.shared = false;
+  for (int k = 0; k < kTargets; ++k) {
+    // Shared: array f < 7 for fragment f, the last one for the total.
+    const histogram* h = l.shared ? (k < kListmodeFragments ? t[1 + k] : t[0]) : t[k];
+    if (!h) continue;
+    l.cells[k] = h->cells.size();
+    l.sumw2[k] = h->sumw2.size();
+  }
+  return l;
+}
+
+// What a chunk adds up: weights summed in double precision (for events whole
+// counts, exact), and the number of fills.
 struct partial_sums {
   std::array<std::vector<double>, kTargets> cells, sumw2;
   std::array<long, kTargets> entries{};
   long records = 0;
   bool failed = false;
 
-  void clear(const targets& t) {
+  void clear(const sum_layout& l) {
     for (int k = 0; k < kTargets; ++k) {
-      cells[k].assign(t[k] ? t[k]->cells.size() : 0, 0.0);
-      sumw2[k].assign(t[k] ? t[k]->sumw2.size() : 0, 0.0);
+      cells[k].assign(l.cells[k], 0.0);
+      sumw2[k].assign(l.sumw2[k], 0.0);
       entries[k] = 0;
     }
     records = 0;
@@ -182,31 +216,42 @@ struct partial_sums {
 // fill_1d and fill_2d find them.
 struct partial_sink {
   const targets& t;
+  const sum_layout& l;
   partial_sums& s;
 
-  void add1(int k, float x, float w) {
+  void add1(int k, const histogram& h, float x, float w) {
     ++s.entries[k];
-    const auto i = static_cast<std::size_t>(x_channel(*t[k], x));
+    const auto i = static_cast<std::size_t>(x_channel(h, x));
     if (i >= s.cells[k].size()) return;
     s.cells[k][i] += static_cast<double>(w);
     if (i < s.sumw2[k].size()) s.sumw2[k][i] += static_cast<double>(w * w);
   }
-  void add2(int k, float x, float y, float w) {
+  void add2(int k, const histogram& h, float x, float y, float w) {
     ++s.entries[k];
-    const histogram& h = *t[k];
     const auto i = static_cast<std::size_t>(y_channel(h, y)) * static_cast<std::size_t>(h.nx + 2) +
                    static_cast<std::size_t>(x_channel(h, x));
     if (i < s.cells[k].size()) s.cells[k][i] += static_cast<double>(w);
   }
+  bool has_fragment(int fragment_id) const {
+    return fragment_id >= 0 && fragment_id < kListmodeFragments && t[1 + fragment_id];
+  }
   void fill1(int fragment_id, float x, float w) {
-    if (t[0]) add1(0, x, w);
-    if (fragment_id >= 0 && fragment_id < kListmodeFragments && t[1 + fragment_id])
-      add1(1 + fragment_id, x, w);
+    if (l.shared) {
+      const int k = has_fragment(fragment_id) ? fragment_id : kListmodeFragments;
+      if (k < kListmodeFragments || t[0]) add1(k, *l.binning, x, w);
+      return;
+    }
+    if (t[0]) add1(0, *t[0], x, w);
+    if (has_fragment(fragment_id)) add1(1 + fragment_id, *t[1 + fragment_id], x, w);
   }
   void fill2(int fragment_id, float x, float y, float w) {
-    if (t[0]) add2(0, x, y, w);
-    if (fragment_id >= 0 && fragment_id < kListmodeFragments && t[1 + fragment_id])
-      add2(1 + fragment_id, x, y, w);
+    if (l.shared) {
+      const int k = has_fragment(fragment_id) ? fragment_id : kListmodeFragments;
+      if (k < kListmodeFragments || t[0]) add2(k, *l.binning, x, y, w);
+      return;
+    }
+    if (t[0]) add2(0, *t[0], x, y, w);
+    if (has_fragment(fragment_id)) add2(1 + fragment_id, *t[1 + fragment_id], x, y, w);
   }
 };
 
@@ -221,19 +266,36 @@ float add_ones(float c, double n) {
   return c;
 }
 
-void write_back(const targets& t, const partial_sums& s, bool events) {
-  for (int k = 0; k < kTargets; ++k) {
-    histogram* h = t[k];
-    if (!h) continue;
-    h->entries = static_cast<int>(std::min<long>(INT_MAX, h->entries + s.entries[k]));
-    auto put = [&](std::vector<float>& to, const std::vector<double>& from) {
-      for (std::size_t i = 0; i < to.size() && i < from.size(); ++i)
-        to[i] = events ? add_ones(to[i], from[i])
-                       : static_cast<float>(static_cast<double>(to[i]) + from[i]);
-    };
-    put(h->cells, s.cells[k]);
-    put(h->sumw2, s.sumw2[k]);
+void put_sums(histogram& h, long entries, const std::vector<double>& cells,
+              const std::vector<double>& sumw2, bool events) {
+  h.entries = static_cast<int>(std::min<long>(INT_MAX, h.entries + entries));
+  auto put = [&](std::vector<float>& to, const std::vector<double>& from) {
+    for (std::size_t i = 0; i < to.size() && i < from.size(); ++i)
+      to[i] = events ? add_ones(to[i], from[i])
+                     : static_cast<float>(static_cast<double>(to[i]) + from[i]);
+  };
+  put(h.cells, cells);
+  put(h.sumw2, sumw2);
+}
+
+void write_back(const targets& t, const sum_layout& l, const partial_sums& s, bool events) {
+  if (!l.shared) {
+    for (int k = 0; k < kTargets; ++k)
+      if (t[k]) put_sums(*t[k], s.entries[k], s.cells[k], s.sumw2[k], events);
+    return;
   }
+  for (int f = 0; f < kListmodeFragments; ++f)
+    if (t[1 + f]) put_sums(*t[1 + f], s.entries[f], s.cells[f], s.sumw2[f], events);
+  if (!t[0]) return;
+  // All records: the sum of every array, in their order.
+  std::vector<double> cells(t[0]->cells.size()), sumw2(t[0]->sumw2.size());
+  long entries = 0;
+  for (int k = 0; k < kTargets; ++k) {
+    for (std::size_t i = 0; i < cells.size() && i < s.cells[k].size(); ++i) cells[i] += s.cells[k][i];
+    for (std::size_t i = 0; i < sumw2.size() && i < s.sumw2[k].size(); ++i) sumw2[i] += s.sumw2[k][i];
+    entries += s.entries[k];
+  }
+  put_sums(*t[0], entries, cells, sumw2, events);
 }
 
 // Data cut into n chunks; chunk k nominally starts at begin(k), and really at
@@ -250,6 +312,7 @@ struct fill_setup {
   const listmode_source& src;
   const listmode_request& q;
   const targets& t;
+  const sum_layout& layout;
   const chunk_plan& plan;
   std::size_t block;
   int tokens;
@@ -296,7 +359,7 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
   const listmode_request& q = f.q;
   const bool paired = q.dimension != 1;
   const std::uint64_t next_begin = k + 1 < f.plan.n ? f.plan.begin(k + 1) : UINT64_MAX;
-  partial_sink sink{f.t, out};
+  partial_sink sink{f.t, f.layout, out};
   listmode_pairing pairing;
   int previous = 0;  // save point of the line before
   bool past_boundary = false;  // the next chunk's boundary line is behind
@@ -408,9 +471,11 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
   plan.n = std::max<std::uint64_t>(1, std::min(n, plan.data_bytes));
   result.chunks = static_cast<int>(plan.n);
 
+  const sum_layout layout = layout_for(t);
   const fill_setup setup{src,
                          q,
                          t,
+                         layout,
                          plan,
                          options.block,
                          filler.tokens_needed(),
@@ -419,7 +484,7 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
                          has_avx2() && !options.no_avx2};
   const bool events = q.count_mode == 1;
   partial_sums total;
-  total.clear(t);
+  total.clear(layout);
 
   unsigned threads = options.threads ? options.threads : listmode_available_threads();
   threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, plan.n));
@@ -457,7 +522,7 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
           }
         }
         if (!p) p = std::make_unique<partial_sums>();
-        p->clear(t);
+        p->clear(layout);
         fill_chunk(setup, k, wbuf, *p);
         bool wanted;
         {
@@ -478,7 +543,7 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
   if (workers.empty()) {
     partial_sums p;
     for (std::uint64_t k = 0; k < plan.n; ++k) {
-      p.clear(t);
+      p.clear(layout);
       fill_chunk(setup, k, buf, p);
       total.add(p);
       if (p.failed) {
@@ -512,7 +577,7 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
     }
     for (std::thread& w : workers) w.join();
   }
-  write_back(t, total, events);
+  write_back(t, layout, total, events);
   result.records = total.records;
   return result;
 }
