@@ -466,7 +466,9 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
     std::uint64_t bytes = 0;
     for (const histogram* h : t)
       if (h) bytes += sizeof(double) * (h->cells.size() + h->sumw2.size());
-    if (bytes > 0) n = std::min(n, plan.data_bytes / bytes);
+    // Clearing and adding up a chunk's sums costs about as much as reading
+    // their size in bytes; together they stay below a sixteenth of the data.
+    if (bytes > 0) n = std::min(n, plan.data_bytes / (16 * bytes));
   }
   plan.n = std::max<std::uint64_t>(1, std::min(n, plan.data_bytes));
   result.chunks = static_cast<int>(plan.n);

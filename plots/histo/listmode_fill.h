@@ -49,8 +49,8 @@ struct listmode_fill_options {
   // Chunks are at least this long, and there are at most max_chunks of them.
   std::uint64_t min_chunk = std::uint64_t{2} << 20;
   std::uint64_t max_chunks = 64;
-  // Fewer chunks for large histograms, so that adding up the chunks' sums
-  // costs less than reading the file.
+  // Fewer chunks for large histograms, so that clearing and adding up the
+  // chunks' sums costs little beside reading the file.
   bool bound_by_histograms = true;
   // Bytes a thread reads at once.
   std::size_t block = std::size_t{256} << 10;
