@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
     const double zcat = best_of(rounds, [&] { run({"zcat", gz}); });
     const double t = best_of(rounds, [&] { fill(base, 2, e1, threads); });
-    std::printf("%-10ld %8.1f zcat %7.3f s  1D events through zcat %7.3f s  x zcat %5.2f  load %.2f\n",
+    std::printf("%-10ld %8.1f zcat %7.3f s  1D events through zcat %7.3f s  x zcat %5.2f  "
+                "load %.2f\n",
                 gz_records, mb, zcat, t, t / zcat, load_average());
     if (!keep) {
       fs::remove(path);

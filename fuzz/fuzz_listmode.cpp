@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   book_listmode_histograms(q);
   const long records = fill_listmode_histograms(r, q);
   std::map<int, histogram> one_pass;
-  for (const int id : histogram_ids(histo().memory)) one_pass[id] = *find_histogram(histo().memory, id);
+  for (const int id : histogram_ids(histo().memory))
+    one_pass[id] = *find_histogram(histo().memory, id);
 
   // Chunked: entries and records exactly; the cells of events too (weights
   // of any size may round apart in float and double sums).
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!chunked.complete || chunked.records != records) std::abort();
   for (const auto& [id, want] : one_pass) {
     const histogram* got = find_histogram(histo().memory, id);
-    if (!got || got->entries != want.entries || got->cells.size() != want.cells.size()) std::abort();
+    if (!got || got->entries != want.entries || got->cells.size() != want.cells.size())
+      std::abort();
     if (q.count_mode == 1 &&
         std::memcmp(got->cells.data(), want.cells.data(), want.cells.size() * sizeof(float)) != 0)
       std::abort();

@@ -247,8 +247,9 @@ struct listmode_pairing {
 // fragment is the record's fragment ID when all fragments are selected and -1
 // otherwise. Every fill's path shares this, so they all read records alike.
 template <class Tokens, class Sink>
-__attribute__((always_inline)) inline void listmode_take(const listmode_request& q, listmode_pairing& p, const Tokens& t,
-                          Sink& sink) {
+__attribute__((always_inline)) inline void listmode_take(const listmode_request& q,
+                                                         listmode_pairing& p, const Tokens& t,
+                                                         Sink& sink) {
   const int save_point = t.save_point();
   const bool all = q.fragment_id == -1;
   // The fragment ID is read only where it decides something.

@@ -136,7 +136,8 @@ char* skip_line(line_blocks& lines) {
     char* stop;
     char* line = lines.peek(stop);
     if (!line) return nullptr;
-    auto* e = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(stop - line) + 1));
+    const auto n = static_cast<std::size_t>(stop - line) + 1;
+    auto* e = static_cast<char*>(std::memchr(line, '\n', n));
     if (lines.cut_by_buffer(e)) {
       lines.more();
       continue;
@@ -291,8 +292,10 @@ void write_back(const targets& t, const sum_layout& l, const partial_sums& s, bo
   std::vector<double> cells(t[0]->cells.size()), sumw2(t[0]->sumw2.size());
   long entries = 0;
   for (int k = 0; k < kTargets; ++k) {
-    for (std::size_t i = 0; i < cells.size() && i < s.cells[k].size(); ++i) cells[i] += s.cells[k][i];
-    for (std::size_t i = 0; i < sumw2.size() && i < s.sumw2[k].size(); ++i) sumw2[i] += s.sumw2[k][i];
+    for (std::size_t i = 0; i < cells.size() && i < s.cells[k].size(); ++i)
+      cells[i] += s.cells[k][i];
+    for (std::size_t i = 0; i < sumw2.size() && i < s.sumw2[k].size(); ++i)
+      sumw2[i] += s.sumw2[k][i];
     entries += s.entries[k];
   }
   put_sums(*t[0], entries, cells, sumw2, events);
@@ -419,8 +422,10 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
 }
 
 #if defined(KOLVAR_LISTMODE_X86)
-__attribute__((target(KOLVAR_LISTMODE_AVX2))) void fill_chunk_avx2(const fill_setup& f, std::uint64_t k,
-                                                     std::vector<char>& buf, partial_sums& out) {
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) void fill_chunk_avx2(const fill_setup& f,
+                                                                   std::uint64_t k,
+                                                                   std::vector<char>& buf,
+                                                                   partial_sums& out) {
   fill_chunk_with<listmode_avx2_blocks>(f, k, buf, out);
 }
 #endif

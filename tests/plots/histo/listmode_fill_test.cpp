@@ -314,35 +314,36 @@ TEST_F(ListmodeChunkedFill, histograms_booked_by_hand) {
   // is filled by its own binning.
   const std::string bytes = generate(13, 2000, true);
   const listmode_memory_source src(bytes);
-  for (const bool alike : {true, false})
-  for (listmode_request q : requests()) {
-    if (q.fragment_id != -1) continue;
-    SCOPED_TRACE(describe(q) + (alike ? " alike" : " apart"));
-    auto book = [&] {
-      HDELET(0);
-      for (int k = 0; k <= kListmodeFragments; ++k) {
-        if (k == 4) continue;  // fragment 3 has no histogram
-        const int bins = alike ? 9 : 5 + 3 * k;
-        const float top = alike ? 5.0f : 5.0f + static_cast<float>(k);
-        if (q.dimension == 1) HBOOK1(kListmodeHistogram + k, "t", bins, -5.0f, top, 0.0f);
-        else HBOOK2(kListmodeHistogram + k, "t", bins, -5.0f, 5.0f, 6, -top, 4.0f, 0.0f);
-      }
-    };
-    book();
-    listmode_reader r{std::string_view(bytes)};
-    r.skip_lines(kListmodeHeaderLines);
-    filled want;
-    want.records = fill_listmode_histograms(r, q);
-    want.histograms = take_snapshot();
-    book();
-    listmode_fill_options o;
-    o.threads = 3;
-    o.min_chunk = 512;
-    o.max_chunks = 1000;
-    filled got;
-    got.records = fill_listmode_source(src, q, o).records;
-    got.histograms = take_snapshot();
-    expect_like_one_pass(want, got, q.count_mode == 1);
+  for (const bool alike : {true, false}) {
+    for (listmode_request q : requests()) {
+      if (q.fragment_id != -1) continue;
+      SCOPED_TRACE(describe(q) + (alike ? " alike" : " apart"));
+      auto book = [&] {
+        HDELET(0);
+        for (int k = 0; k <= kListmodeFragments; ++k) {
+          if (k == 4) continue;  // fragment 3 has no histogram
+          const int bins = alike ? 9 : 5 + 3 * k;
+          const float top = alike ? 5.0f : 5.0f + static_cast<float>(k);
+          if (q.dimension == 1) HBOOK1(kListmodeHistogram + k, "t", bins, -5.0f, top, 0.0f);
+          else HBOOK2(kListmodeHistogram + k, "t", bins, -5.0f, 5.0f, 6, -top, 4.0f, 0.0f);
+        }
+      };
+      book();
+      listmode_reader r{std::string_view(bytes)};
+      r.skip_lines(kListmodeHeaderLines);
+      filled want;
+      want.records = fill_listmode_histograms(r, q);
+      want.histograms = take_snapshot();
+      book();
+      listmode_fill_options o;
+      o.threads = 3;
+      o.min_chunk = 512;
+      o.max_chunks = 1000;
+      filled got;
+      got.records = fill_listmode_source(src, q, o).records;
+      got.histograms = take_snapshot();
+      expect_like_one_pass(want, got, q.count_mode == 1);
+    }
   }
 }
 
@@ -441,8 +442,12 @@ void expect_tokens_as_getparam(const std::string& text, int limit) {
   for (int i = 0; i < t.n; ++i) {
     EXPECT_EQ(std::atoi(want[i]), t.int_at(i)) << '"' << text << "\" token " << i;
     const double x = std::strtod(want[i], nullptr), y = t.real_at(i);
-    if (std::isnan(x)) EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" token " << i;
-    else EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << '"' << text << "\" token " << i << " " << x << " vs " << y;
+    if (std::isnan(x)) {
+      EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" token " << i;
+    } else {
+      EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x))
+          << '"' << text << "\" token " << i << " " << x << " vs " << y;
+    }
   }
 }
 
