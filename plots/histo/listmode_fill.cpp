@@ -472,8 +472,9 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
     for (const histogram* h : t)
       if (h) bytes += sizeof(double) * (h->cells.size() + h->sumw2.size());
     // Clearing and adding up a chunk's sums costs about as much as reading
-    // their size in bytes; together they stay below a sixteenth of the data.
-    if (bytes > 0) n = std::min(n, plan.data_bytes / (16 * bytes));
+    // three times their size; for all chunks together that stays below half
+    // of what reading the data costs.
+    if (bytes > 0) n = std::min(n, plan.data_bytes / (8 * bytes));
   }
   plan.n = std::max<std::uint64_t>(1, std::min(n, plan.data_bytes));
   result.chunks = static_cast<int>(plan.n);
