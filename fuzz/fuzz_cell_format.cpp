@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.items[k].text = pieces[(k + 1) % pieces.size()];
     s.items[k].active = (k + size) % 3 == 0;
   }
-  apply_setter(*d, s, t, 0);
+  std::string matrix_dir;
+  apply_setter(*d, s, t, 0, matrix_dir);
   if (element_row_count(t) != 1) std::abort();
   return 0;
 }

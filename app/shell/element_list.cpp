@@ -110,6 +110,20 @@ row_table& element_list() {
 
 // ---- operations ----
 
+void replace_element_rows(row_table& t, const std::vector<row_cells>& rows,
+                          const std::optional<std::string>& matrix_dir) {
+  t.freeze();
+  t.clear();
+  KOLVAR_select_row = 0;
+  KOLVAR_element_id = 0;
+  for (const row_cells& r : rows) {
+    t.insert_row(t.size(), r);
+    ++KOLVAR_element_id;
+  }
+  if (matrix_dir) set_matrix_dirname(*matrix_dir);
+  t.thaw();
+}
+
 row_cells header_row_cells(int element_id) {
   row_cells r;
   r[COL_KEYWORD] = "KOLVAR";

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ground/document/rowtable.h"
@@ -38,6 +40,14 @@ struct clist_table : row_table {
 
 // The header row's cells, with the given element id.
 row_cells header_row_cells(int element_id);
+
+// Replaces every row of t by rows, as Open and Import do with what their
+// reader gave: KOLVAR_select_row := 0, KOLVAR_element_id := the last id
+// handed out (the number of rows, 0 for none), and the matrix directory
+// (set_matrix_dirname) when the reader found one named. Colours and the
+// selection are the caller's.
+void replace_element_rows(row_table& t, const std::vector<row_cells>& rows,
+                          const std::optional<std::string>& matrix_dir);
 
 void check_inputfile_data();
 // What a selected row opens: the list knows no editors, so whoever builds the

@@ -91,18 +91,8 @@ bool load_inputfile_data(const char* filename) {
   }
   const project_data p = read_project_text(text, current_sections());
 
-  row_table& list = element_list();
-  list.freeze();
-  list.clear();
-  KOLVAR_select_row = 0;
-  KOLVAR_element_id = 0;
   for (int k = 0; k < kSections; ++k) static_cast<section_data&>(rirerav.field[k]) = p.sections[k];
-  for (const row_cells& r : p.rows) {
-    list.insert_row(list.size(), r);
-    ++KOLVAR_element_id;
-  }
-  if (p.matrix_dirname) matrix_dirname = *p.matrix_dirname;
-  list.thaw();
+  replace_element_rows(element_list(), p.rows, p.matrix_dirname);
   relabel_section_buttons();
   refresh_section_window_brho();
   for (const std::string& d : p.diagnostics) KOLVAR_log_output(name + ": " + d);

@@ -1,6 +1,5 @@
 #include "editors/core/editor_desc.h"
 
-#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -132,7 +131,8 @@ std::string entry_text_for(const editor_desc& d, const panel_state& s, int colum
 }
 
 // The matter's LENGTH is its thickness (mg/cm2) over its density (mg/cm3).
-void matter_length(row_table& t, int row, const editor_desc& d, const panel_state& s) {
+void matter_length(row_table& t, int row, const editor_desc& d, const panel_state& s,
+                   std::string&) {
   const double thickness = leading_real(entry_text_for(d, s, cols::matter::thickness));
   const double density = leading_real(entry_text_for(d, s, cols::matter::density));
   t.set_text(row, COL_LENGTH, density > 0.001 ? format_length(thickness / density) : "0");
@@ -140,16 +140,18 @@ void matter_length(row_table& t, int row, const editor_desc& d, const panel_stat
 
 // A matrix row's LENGTH comes from its transfer-matrix file; a file that does
 // not read leaves it as it was.
-void matrix_length(row_table& t, int row, const editor_desc& d, const panel_state& s) {
-  const auto len = matrix_file_length(matrix_dirname, entry_text_for(d, s, cols::matrix::file));
+void matrix_length(row_table& t, int row, const editor_desc& d, const panel_state& s,
+                   std::string& matrix_dir) {
+  const auto len = matrix_file_length(matrix_dir, entry_text_for(d, s, cols::matrix::file));
   if (len) t.set_text(row, COL_LENGTH, format_length(*len));
 }
 
 // A matrix-directory row sets the prefix of later matrix files: the first
 // word of its entry, whatever the row's state or place.
-void matrix_directory(row_table&, int, const editor_desc& d, const panel_state& s) {
-  const std::string w = first_word(entry_text_for(d, s, cols::matrixfile::directory));
-  if (!w.empty()) matrix_dirname = clip_text(w);
+void matrix_directory(row_table&, int, const editor_desc& d, const panel_state& s,
+                      std::string& matrix_dir) {
+  if (auto dir = matrix_directory_in(entry_text_for(d, s, cols::matrixfile::directory)))
+    matrix_dir = std::move(*dir);
 }
 
 // ---- the types ----
@@ -613,7 +615,8 @@ void keep_untouched_texts(panel_state& typed, const panel_state& opened) {
     typed.items[k].text = kept_unless_edited(typed.items[k].text, opened.items[k].text);
 }
 
-void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int row) {
+void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int row,
+                  std::string& matrix_dir) {
   if (d.first != first_row::none) t.set_text(row, COL_NAME, s.name);
   if (d.first == first_row::standard) t.set_text(row, COL_ENABLE, s.enable ? "yes" : "no");
   if (d.first == first_row::comment) t.set_text(row, COL_ENABLE, "no");
@@ -638,7 +641,7 @@ void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int 
     }
   }
   for (const auto& [column, text] : d.fixed) t.set_text(row, column, text);
-  if (d.after_write) d.after_write(t, row, d, s);
+  if (d.after_write) d.after_write(t, row, d, s, matrix_dir);
 }
 
 panel_slots assign_slots(const editor_desc& d) {
@@ -677,10 +680,3 @@ panel_slots assign_slots(const editor_desc& d) {
   return out;
 }
 
-std::string first_word(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  std::size_t j = i;
-  while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-  return text.substr(i, j - i);
-}

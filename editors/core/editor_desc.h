@@ -99,8 +99,10 @@ struct panel_state {
 void keep_untouched_texts(panel_state& typed, const panel_state& opened);
 
 // A type's extra work after the generic cells are written (row exists).
+// matrix_dir: the prefix of transfer-matrix files in effect, which a
+// "matrix" setter reads and a "matrixfile" setter replaces.
 using setter_hook = void (*)(row_table& t, int row, const editor_desc& d,
-                             const panel_state& s);
+                             const panel_state& s, std::string& matrix_dir);
 
 struct editor_desc {
   std::string keyword;
@@ -133,7 +135,11 @@ int radio_choice(const editor_desc& d, int group, const char* cell);
 // Writes the panel's values into row `row` as the type's setter does: name and
 // Enable as the first row says, each input in item order, the fixed cells,
 // then the hook. The caller has found the row by its element id.
-void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int row);
+// matrix_dir: the matrix-directory prefix in effect; a "matrixfile" setter
+// leaves the one its entry names (matrix_directory_in) in it, and the caller
+// stores it back.
+void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int row,
+                  std::string& matrix_dir);
 
 // Slot numbers in rirerav.edit.p and .l / .hbox that the builder gives to each
 // item (labels: l slot; inputs: p slot; set_button: l slot).
@@ -143,7 +149,3 @@ struct panel_slots {
   int list_box_slot = -1;      // scrolled window; the box inside takes the next
 };
 panel_slots assign_slots(const editor_desc& d);
-
-// First word of text (leading white space skipped; ends at white space), or ""
-// when the text holds none.
-std::string first_word(const std::string& text);

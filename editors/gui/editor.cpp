@@ -170,7 +170,9 @@ void set_element(const editor_desc& d) {
     }
   }
   if (opened.desc == &d && opened.element_id == e.element_id) keep_untouched_texts(s, opened.cells);
-  apply_setter(d, s, element_list(), row);
+  std::string matrix_dir = matrix_dirname;
+  apply_setter(d, s, element_list(), row, matrix_dir);
+  set_matrix_dirname(matrix_dir);
   if (d.ending != setter_ending::none) check_inputfile_data();
   if (d.ending == setter_ending::standard) KOLVAR_edit_setted();
 }

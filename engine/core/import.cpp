@@ -346,8 +346,8 @@ outcome read_matrixfile(reader_state& st, const tokens& kw, row_cells& row, cons
   if (const outcome o = read_layout(st, kw, row, *b); o != outcome::add) return o;
   // A directory line without a word names no directory: a blank prefix would
   // only make every transfer-matrix file name unfindable.
-  const std::string& dir = *row[cols::matrixfile::directory];
-  if (dir.find_first_not_of(" \t\v\f") != std::string::npos) st.out.matrix_dirname = dir;
+  if (auto dir = matrix_directory_in(*row[cols::matrixfile::directory]))
+    st.out.matrix_dirname = std::move(dir);
   return outcome::add;
 }
 
@@ -809,19 +809,6 @@ std::string import_problem_lines(const std::string& file, const import_result& r
   std::string out;
   for (const auto& p : r.problems) out += file + ":" + std::to_string(p.line) + ": " + p.what + "\n";
   return out;
-}
-
-void fill_imported_rows(row_table& t, const import_result& r) {
-  t.freeze();
-  t.clear();
-  KOLVAR_select_row = 0;
-  KOLVAR_element_id = 0;
-  for (const row_cells& row : r.rows) {
-    t.insert_row(t.size(), row);
-    ++KOLVAR_element_id;
-  }
-  if (r.matrix_dirname) matrix_dirname = *r.matrix_dirname;
-  t.thaw();
 }
 
 namespace {

@@ -28,8 +28,8 @@ struct import_result {
   // Header row first (when the file has a first line); column 9 holds the
   // element ids 1, 2, 3 ... in the order the rows were made.
   std::vector<row_cells> rows;
-  // Column 4 of the last "matrixfile" row read whose column 4 holds more
-  // than blanks, when there was one.
+  // The matrix directory (matrix_directory_in) named by the last
+  // "matrixfile" row read that names one; the caller stores it.
   std::optional<std::string> matrix_dirname;
   // Lines for the log, in the order they arose, each ending in "\n".
   std::vector<std::string> diagnostics;
@@ -52,11 +52,6 @@ import_result import_engine_text(std::string_view text);
 
 // The problems as log lines "<file>:<line>: <what>\n".
 std::string import_problem_lines(const std::string& file, const import_result& r);
-
-// Replaces every row of t by the imported rows: KOLVAR_select_row := 0,
-// KOLVAR_element_id := the last id handed out (0 for none), and
-// matrix_dirname := the result's, when a "matrixfile" line set one.
-void fill_imported_rows(row_table& t, const import_result& r);
 
 // The importer's entry for lines that give rows of the row keyword (the
 // reader and its layout), or nullptr; and the engine-file keywords (lower

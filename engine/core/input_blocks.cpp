@@ -5,8 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ground/document/settings.h"
 #include "ground/text/text_file.h"
 #include "editors/core/element_columns.h"
+#include "ground/text/tokenize.h"
 #include "engine/core/list_files.h"
 #include "nucdata/sirema.h"
 
@@ -94,12 +96,12 @@ bool beam_phase_space(block_context& c) {
 bool matrix_length(block_context& c) {
   double length = 0.0;
   const std::string file = c.text(cols::matrix::file);
-  if (sirema(p_matrix, file, length, matrix_dirname, 1) == SIREMA_OK) {
+  const std::string& dir = c.st.matrix_dir;
+  if (sirema(p_matrix, file, length, dir, 1) == SIREMA_OK) {
     c.t.set_text(c.row, COL_LENGTH, format_length(length));
-  } else if (const char* kind = special_file_kind(matrix_dirname + file)) {
+  } else if (const char* kind = special_file_kind(dir + file)) {
     // The reader names only the file it could not find; say why it was not read.
-    c.st.notes.push_back("file:" + matrix_dirname + file + ": " + file_status{0, kind}.reason() +
-                         "\n");
+    c.st.notes.push_back("file:" + dir + file + ": " + file_status{0, kind}.reason() + "\n");
   }
   p_matrix.reset();
   return true;
@@ -132,8 +134,8 @@ bool matrix_order(block_context& c) {
 }
 
 bool matrixfile_directory(block_context& c) {
-  const std::string w = first_word(c.text(cols::matrixfile::directory));
-  if (!w.empty()) matrix_dirname = w;
+  if (auto dir = matrix_directory_in(c.text(cols::matrixfile::directory)))
+    c.st.matrix_dir = std::move(*dir);
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The keyword blocks of the engine input file: for every element keyword the
 // lines that one element row writes, and the values the block writes back
 // into its row while it is written (LENGTH of matrix, target, wedge and
-// matter rows; matrix_dirname for matrixfile rows; the matrix-order override
+// matter rows; the matrix-directory prefix for matrixfile rows; the matrix-order override
 // for option rows).
 //
 // The blocks are data (engine/core/input_blocks.cpp): each line a printf
@@ -46,6 +46,11 @@ struct block_state {
   // as mode 0 with zero values, and reaction-target rows put two blanks
   // before the last two numbers of their second line.
   bool tuning = false;
+  // The matrix-directory prefix in effect: matrix rows read their files with
+  // it, and each matrixfile row replaces it by the one it names
+  // (matrix_directory_in). The writers start it from their caller's and
+  // hand the last one back.
+  std::string matrix_dir;
   // The log line of the error that ended the write (ends in "\n").
   std::string error;
   // Log lines that do not end the write (each ends in "\n"), in order; the
@@ -61,6 +66,6 @@ enum class block_result {
 
 // Appends the row's block in its enabled or disabled form to out and
 // updates the row and the state as the block says. A matrix row calls the
-// transfer-matrix reader with matrix_dirname as the directory prefix.
+// transfer-matrix reader with state.matrix_dir as the directory prefix.
 block_result write_row_block(row_table& t, int row, bool enabled, std::string& out,
                              block_state& state);

@@ -53,11 +53,13 @@ bool write_title_line(row_table& t, std::string& out) {
   return true;
 }
 
-engine_input_write write_engine_input(row_table& t, const section_array& sections, std::string& out) {
+engine_input_write write_engine_input(row_table& t, const section_array& sections, std::string& out,
+                                      std::string& matrix_dir) {
   engine_input_write r;
   r.rows_left_out = element_rows_beyond_limit(t);
   block_state st;
   st.sections = &sections;
+  st.matrix_dir = matrix_dir;
   for (const walk_row& w : element_walk(t, walk_policies::engine_input)) {
     const int row = w.row;
     if (row == 0) write_title_line(t, out);
@@ -80,12 +82,14 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
       if (b == block_result::error) {
         r.ok = false;
         r.log.push_back(st.error);
+        matrix_dir = st.matrix_dir;
         return r;
       }
     }
     // After the block: a LENGTH it has just derived counts with its new value.
     r.total_length += decimal_value(t.text(row, COL_LENGTH));
   }
+  matrix_dir = st.matrix_dir;
   return r;
 }
 
@@ -97,10 +101,10 @@ bool save_engine_input(const std::string& path, std::string_view text, std::stri
 }
 
 engine_input_write write_engine_input_file(row_table& t, const section_array& sections,
-                                           const std::string& base) {
+                                           const std::string& base, std::string& matrix_dir) {
   const std::string path = engine_input_file_name(base);
   std::string text;
-  engine_input_write r = write_engine_input(t, sections, text);
+  engine_input_write r = write_engine_input(t, sections, text, matrix_dir);
   r.log.insert(r.log.begin(), "KOLVAR input file:" + path + "\n");
   std::string message;
   if (!save_engine_input(path, text, message)) {

@@ -34,16 +34,19 @@ struct engine_input_write {
 };
 
 // The walk over all rows into out. Blocks written before an error stay in
-// out. Sets matrix_dirname from matrixfile rows; rows get their derived
-// LENGTH and row 0 its Enable text as the blocks say.
-engine_input_write write_engine_input(row_table& t, const section_array& sections, std::string& out);
+// out. matrix_dir: the matrix-directory prefix the walk starts with; it
+// leaves the last one a matrixfile row named in it (block_state::matrix_dir),
+// for the caller to store. Rows get their derived LENGTH and row 0 its Enable
+// text as the blocks say.
+engine_input_write write_engine_input(row_table& t, const section_array& sections, std::string& out,
+                                      std::string& matrix_dir);
 
 // The command's write: logs "KOLVAR input file:%s\n", walks the rows and
 // writes <base>.in (created or replaced, also after an error, with the lines
 // written up to it). A file that cannot be written is an error with a log
 // line of its own.
 engine_input_write write_engine_input_file(row_table& t, const section_array& sections,
-                                           const std::string& base);
+                                           const std::string& base, std::string& matrix_dir);
 
 // Writes text as the file at path, replacing it whole where its folder
 // allows (an engine that still reads the old file keeps its copy), else over

@@ -24,14 +24,6 @@ struct memory_file {
 
 }  // namespace
 
-std::string first_word(std::string_view text) {
-  const auto ws = " \t\n\r\v\f";
-  const auto b = text.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  const auto e = text.find_first_of(ws, b);
-  return std::string(text.substr(b, e == std::string_view::npos ? e : e - b));
-}
-
 fragment_list read_fragment_list(FILE* fp, int n) {
   fragment_list r;
   char line[kListLineLimit];

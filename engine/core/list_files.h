@@ -12,8 +12,6 @@
 
 inline constexpr int kListLineLimit = 255;
 
-// The first blank-separated word of a cell's text; empty when it has none.
-std::string first_word(std::string_view text);
 
 struct fragment_list {
   std::string lines;      // "%#.8g %#.8g\n" (Z, A) for each line with two tokens or more

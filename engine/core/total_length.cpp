@@ -5,23 +5,24 @@
 #include "ground/document/settings.h"
 #include "ground/document/element_walk.h"
 #include "editors/core/cell_format.h"
-#include "editors/core/editor_desc.h"
 #include "editors/core/element_columns.h"
 #include "nucdata/sirema.h"
 
 // What an enabled row of the keyword adds to the sum; may rewrite its LENGTH
-// cell. Keywords without a rule add their LENGTH cell as it is.
+// cell. Keywords without a rule add their LENGTH cell as it is. matrix_dir:
+// the matrix-directory prefix in effect, which matrix rows read and
+// matrixfile rows replace.
 struct length_rule {
   const char* keyword;
-  double (*length)(row_table& t, int row);
+  double (*length)(row_table& t, int row, std::string& matrix_dir);
 };
 
 namespace {
 
-double matrix_length(row_table& t, int row) {
+double matrix_length(row_table& t, int row, std::string& matrix_dir) {
   double length = 0.0;
   const int r =
-      sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dirname, 1);
+      sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dir, 1);
   p_matrix.reset();  // only the length is wanted
   if (r != SIREMA_OK) {
     // A file that does not read gives the element no length.
@@ -33,20 +34,20 @@ double matrix_length(row_table& t, int row) {
 }
 
 // A matrix-directory row adds nothing; it sets the prefix of later files.
-double matrixfile_length(row_table& t, int row) {
-  const std::string w = first_word(cell_or_empty(t, row, cols::matrixfile::directory));
-  if (!w.empty()) matrix_dirname = clip_text(w);
+double matrixfile_length(row_table& t, int row, std::string& matrix_dir) {
+  if (auto dir = matrix_directory_in(cell_or_empty(t, row, cols::matrixfile::directory)))
+    matrix_dir = std::move(*dir);
   return 0.0;
 }
 
-double no_length(row_table&, int) { return 0.0; }
+double no_length(row_table&, int, std::string&) { return 0.0; }
 
-double wedge_length(row_table& t, int row) {
+double wedge_length(row_table& t, int row, std::string&) {
   t.set_text(row, COL_LENGTH, "0");
   return 0.0;
 }
 
-double matter_length(row_table& t, int row) {
+double matter_length(row_table& t, int row, std::string&) {
   const double thickness = leading_real(cell_or_empty(t, row, cols::matter::thickness));
   const double density = leading_real(cell_or_empty(t, row, cols::matter::density));
   const std::string cell = density > 0.001 ? format_length(thickness / density) : "0";
@@ -66,8 +67,8 @@ const length_rule* find_length_rule(const std::string& key) {
   return nullptr;
 }
 
-double row_length(row_table& t, int row, const std::string& key) {
-  if (const length_rule* r = find_length_rule(key)) return r->length(t, row);
+double row_length(row_table& t, int row, const std::string& key, std::string& matrix_dir) {
+  if (const length_rule* r = find_length_rule(key)) return r->length(t, row, matrix_dir);
   return leading_real(cell_or_empty(t, row, COL_LENGTH));
 }
 
@@ -75,10 +76,10 @@ double row_length(row_table& t, int row, const std::string& key) {
 
 const length_rule* length_rule_of(const std::string& keyword) { return find_length_rule(keyword); }
 
-double calc_total_length(row_table& t) {
+double calc_total_length(row_table& t, std::string& matrix_dir) {
   colour_rows(t);
   double sum = 0.0;
   for (const walk_row& r : element_walk(t, walk_policies::total_length))
-    if (r.live()) sum += row_length(t, r.row, r.keyword);
+    if (r.live()) sum += row_length(t, r.row, r.keyword, matrix_dir);
   return sum;
 }

@@ -9,9 +9,11 @@
 #include "ground/document/rowtable.h"
 
 // Recolours the rows, walks them, rewrites the derived LENGTH cells and
-// returns the sum in cm. Enabled "matrixfile" rows set matrix_dirname as the
-// walk meets them. The caller stores the result.
-double calc_total_length(row_table& t);
+// returns the sum in cm. matrix_dir: the matrix-directory prefix the walk
+// starts with; each enabled "matrixfile" row walked replaces it by the one it
+// names (matrix_directory_in), for the matrix rows after it, and the last one
+// stays in it. The caller stores the sum and the prefix.
+double calc_total_length(row_table& t, std::string& matrix_dir);
 
 // The keyword's own length rule, or nullptr for a keyword whose LENGTH cell
 // counts as it is (the element registry asks).

@@ -52,11 +52,18 @@ std::string expected_values_line(int section) {
 
 }  // namespace
 
-tuning_input_write write_tuning_input(row_table& t, std::string& out) {
+tuning_input_write write_tuning_input(row_table& t, std::string& out, std::string& matrix_dir) {
   tuning_input_write r;
   r.rows_left_out = element_rows_beyond_limit(t);
   block_state st;
   st.tuning = true;
+  st.matrix_dir = matrix_dir;
+  // Every way out hands the prefix back.
+  struct give_back {
+    std::string& to;
+    const std::string& from;
+    ~give_back() { to = from; }
+  } back{matrix_dir, st.matrix_dir};
   int section_no = -1;         // the section now open; none yet
   int flag_same_section = -1;  // non-zero: the next matrix row opens a section
   for (const walk_row& w : element_walk(t, walk_policies::tuning_input)) {
@@ -99,10 +106,11 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out) {
 
 const tuning_rule* tuning_rule_of(const std::string& keyword) { return rule_of(keyword); }
 
-tuning_input_write write_tuning_input_file(row_table& t, const std::string& base) {
+tuning_input_write write_tuning_input_file(row_table& t, const std::string& base,
+                                           std::string& matrix_dir) {
   const std::string path = engine_input_file_name(base);
   std::string text;
-  tuning_input_write r = write_tuning_input(t, text);
+  tuning_input_write r = write_tuning_input(t, text, matrix_dir);
   r.log.insert(r.log.begin(), "kolvar input filename:" + path + "\n");
   std::string message;
   if (!save_engine_input(path, text, message)) {

@@ -28,12 +28,14 @@ struct tuning_input_write {
 };
 
 // The walk over the rows into out. Enabled matrix rows get their section
-// number in column 10; matrixfile rows set matrix_dirname; target, wedge and
+// number in column 10; matrixfile rows replace the matrix-directory prefix
+// matrix_dir (the walk starts with the caller's and leaves the last one in
+// it, as the calculation's writer does); target, wedge and
 // matter rows get their derived LENGTH; row 0 its Enable text as the
 // calculation's writer gives it. A matrix row that would open a 31st section
 // ends the walk with "END\n" (that row keeps its column 10); the file is
 // still good for a run.
-tuning_input_write write_tuning_input(row_table& t, std::string& out);
+tuning_input_write write_tuning_input(row_table& t, std::string& out, std::string& matrix_dir);
 
 // The keyword's entry in the tuning rules, or nullptr for a keyword that
 // gives nothing in the tuning file (the element registry asks).
@@ -43,4 +45,5 @@ const tuning_rule* tuning_rule_of(const std::string& keyword);
 // The command's write: logs "kolvar input filename:%s\n", walks the rows and
 // writes "%s.in" of base. A file that cannot be written is an error with a
 // log line of its own.
-tuning_input_write write_tuning_input_file(row_table& t, const std::string& base);
+tuning_input_write write_tuning_input_file(row_table& t, const std::string& base,
+                                           std::string& matrix_dir);

@@ -11,7 +11,10 @@ void button_execinputfile_clicked(gpointer data) {
   check_inputfile_data();
   section_array sections;
   for (int i = 0; i < kSections; ++i) sections[static_cast<std::size_t>(i)] = rirerav.field[i];
-  const engine_input_write w = write_engine_input_file(element_list(), sections, KOLVAR_filename);
+  std::string matrix_dir = matrix_dirname;
+  const engine_input_write w =
+      write_engine_input_file(element_list(), sections, KOLVAR_filename, matrix_dir);
+  set_matrix_dirname(matrix_dir);
   for (const std::string& line : w.log) KOLVAR_log_output(line);
   rirerav.total_length = w.total_length;
   if (!w.ok) return;

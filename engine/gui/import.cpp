@@ -59,7 +59,7 @@ bool import_inputfile_data(const std::string& filename) {
     dialog_window1(msg + dialog_excerpt(problems));
     return false;
   }
-  fill_imported_rows(element_list(), r);
+  replace_element_rows(element_list(), r.rows, r.matrix_dirname);
   forget_partly_read_project();
   check_inputfile_data();
   select_element_row(0);

@@ -8,7 +8,10 @@
 
 double calc_total_length() {
   if (!rirerav.clist) return 0.0;
-  return calc_total_length(element_list());
+  std::string matrix_dir = matrix_dirname;
+  const double sum = calc_total_length(element_list(), matrix_dir);
+  set_matrix_dirname(matrix_dir);
+  return sum;
 }
 
 void button_calculate_length_clicked(gpointer) {

@@ -37,7 +37,9 @@ void set_sections_from_output(const std::string& out_name, const std::string& te
 }  // namespace
 
 void button_tune_field_clicked(gpointer data) {
-  const tuning_input_write w = write_tuning_input_file(element_list(), KOLVAR_filename);
+  std::string matrix_dir = matrix_dirname;
+  const tuning_input_write w = write_tuning_input_file(element_list(), KOLVAR_filename, matrix_dir);
+  set_matrix_dirname(matrix_dir);
   for (const std::string& line : w.log) KOLVAR_log_output(line);
   if (!w.ok) return;
   if (refuse_run_for_rows_left_out(w.rows_left_out, engine_input_file_name(KOLVAR_filename))) return;

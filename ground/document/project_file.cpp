@@ -37,20 +37,6 @@ std::size_t piece_end(std::string_view text, std::size_t pos) {
 
 double field_decimal(std::string_view f) { return leading_real(f, real_syntax::c_library); }
 
-bool is_c_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// First whitespace-separated word, or nothing.
-std::optional<std::string> first_word(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && is_c_space(s[i])) ++i;
-  std::size_t j = i;
-  while (j < s.size() && !is_c_space(s[j])) ++j;
-  if (j == i) return std::nullopt;
-  return std::string(s.substr(i, j - i));
-}
-
 void read_section_line(field_splitter& f, section_array& sec) {
   for (auto& s : sec) {
     auto v = f.next();
@@ -111,7 +97,7 @@ void read_element_line(std::string_view first, field_splitter& f, project_data& 
   row_cells& r = p.rows.back();
   r[COL_ID] = std::to_string(p.rows.size());
   if (*r[COL_KEYWORD] == "matrixfile" && r[COL_RES1]) {
-    if (auto w = first_word(*r[COL_RES1])) p.matrix_dirname = std::move(*w);
+    if (auto dir = matrix_directory_in(*r[COL_RES1])) p.matrix_dirname = std::move(dir);
   }
 }
 

@@ -31,7 +31,8 @@ inline constexpr std::string_view kEmptyNamesTag = "empty:";
 struct project_data {
   section_array sections;           // values after reading; names reset first
   std::vector<row_cells> rows;      // in file order; column 9 holds 1, 2, 3 ...
-  // The first word of column 4 of the last "matrixfile" row that had one.
+  // The matrix directory (matrix_directory_in) named by the last
+  // "matrixfile" row that names one; the caller stores it.
   std::optional<std::string> matrix_dirname;
   int lines = 0;                    // lines (pieces) read
   bool rest_not_read = false;       // the text went on after kProjectLineLimit lines

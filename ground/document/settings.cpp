@@ -1,5 +1,7 @@
 #include "ground/document/settings.h"
 
+#include "ground/text/tokenize.h"
+
 std::string KOLVAR_EXE = "/usr/local/kolvar/exe/kolvar";
 std::string KOLVAR_DATA = "/usr/local/kolvar/data/";
 std::string KOLVAR_filename = "kolvar-work";
@@ -12,6 +14,16 @@ int KOLVAR_element_id = 0;
 std::string clip_text(std::string s) {
   if (s.size() > kTextLimit) s.resize(kTextLimit);
   return s;
+}
+
+std::optional<std::string> matrix_directory_in(std::string_view text) {
+  std::string w = first_word(text);
+  if (w.empty()) return std::nullopt;
+  return clip_text(std::move(w));
+}
+
+void set_matrix_dirname(std::string_view text) {
+  if (auto dir = matrix_directory_in(text)) matrix_dirname = std::move(*dir);
 }
 
 resolved_paths resolve_paths(const environment_values& env) {

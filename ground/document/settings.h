@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // A text value that the program stores (a section name, the settings of
 // Edit > "OPTION", the matrix directory, the print command, an imported cell)
@@ -51,3 +53,16 @@ resolved_paths resolve_paths(const environment_values& env);
 
 // Cuts text to kTextLimit characters.
 std::string clip_text(std::string s);
+
+// The matrix directory that a "matrixfile" row's column 4 names: the first
+// word of the text (first_word), cut to kTextLimit characters; nothing when
+// the text holds no word. The project reader, the importer, the editor's
+// setter and the walks of the calculation, the tuning and the total length
+// all take the directory by this one rule and hand it back to their caller.
+std::optional<std::string> matrix_directory_in(std::string_view text);
+
+// matrix_dirname := the directory that text names by the rule above; a text
+// without a word leaves it as it was. The toolkit layer calls it with what a
+// reader, walk or setter handed back; inserting a "matrixfile" row is the
+// one other writer (it empties the prefix).
+void set_matrix_dirname(std::string_view text);

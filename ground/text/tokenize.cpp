@@ -81,6 +81,14 @@ int getparam(char* line, char** arg, int max_tokens) {
   return count;
 }
 
+std::string first_word(std::string_view text) {
+  constexpr std::string_view space = " \t\n\v\f\r";
+  const auto b = text.find_first_not_of(space);
+  if (b == std::string_view::npos) return {};
+  const auto e = text.find_first_of(space, b);
+  return std::string(text.substr(b, e == std::string_view::npos ? e : e - b));
+}
+
 std::vector<std::string> getparam(std::string_view line) {
   std::string buf(line);
   char* arg[kMaxParams];

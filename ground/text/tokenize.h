@@ -38,6 +38,12 @@ int getparam(char* line, char** arg, int max_tokens = kMaxParams);
 // Convenience for callers that keep no buffer: the same tokens as copies.
 std::vector<std::string> getparam(std::string_view line);
 
+// First word of text: leading white space (blank, tab, line break, vertical
+// tab, form feed, carriage return) skipped, the word ending at the next; ""
+// when the text holds none. Quotes are no part of the rule: they belong to
+// the word they touch.
+std::string first_word(std::string_view text);
+
 // Lower-case copy of text (ASCII capitals only, at most kLowerLimit
 // characters) in a static buffer that the next call overwrites.
 char* tolowers(const char* text);

@@ -173,11 +173,13 @@ TEST_F(KeptBytesTest, ImportThenTheEngineFileKeepsTheBytes) {
   const import_result r = import_engine_input(fp);
   std::fclose(fp);
   memory_table t;
-  fill_imported_rows(t, r);
+  replace_element_rows(t, r.rows, r.matrix_dirname);
   std::string want;
-  write_engine_input(t, sections_now(), want);
+  std::string matrix_dir;
+  write_engine_input(t, sections_now(), want, matrix_dir);
   std::string got;
-  write_engine_input(element_list(), sections_now(), got);
+  matrix_dir.clear();
+  write_engine_input(element_list(), sections_now(), got, matrix_dir);
   EXPECT_EQ(got, want);
   EXPECT_NE(got.find("caf\xe9 \xff\xfe run\n"), std::string::npos) << got;
   EXPECT_NE(got.find("BEAM \"faisceau \xe9\"\n"), std::string::npos) << got;

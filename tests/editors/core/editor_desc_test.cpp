@@ -47,7 +47,8 @@ struct panel {
                                         : d->items[k].text;
     return "";
   }
-  void set() { apply_setter(*d, s, t, 0); }
+  std::string matrix_dir;  // the prefix the setter reads and may replace
+  void set() { apply_setter(*d, s, t, 0, matrix_dir); }
   std::string cell(int c) const { return cell_or_empty(t, 0, c); }
 };
 
@@ -215,7 +216,8 @@ TEST(EditorDesc, HeaderWritesOnlyItsTitle) {
   panel_state s = initial_state(d, t, 0);
   ASSERT_EQ(s.items[d.entry_for_column(1)].text, "old");
   s.items[d.entry_for_column(1)].text = "new title";
-  apply_setter(d, s, t, 0);
+  std::string matrix_dir;
+  apply_setter(d, s, t, 0, matrix_dir);
   EXPECT_EQ(cell_or_empty(t, 0, 1), "new title");
   EXPECT_EQ(cell_or_empty(t, 0, 3), "no");
   EXPECT_EQ(d.ending, setter_ending::standard);
@@ -340,16 +342,15 @@ TEST(EditorDesc, MatrixSectionsAndDirectory) {
   EXPECT_EQ(m.cell(cols::matrix::section), "0");
 
   panel f("matrixfile");
-  matrix_dirname = "old/";
+  f.matrix_dir = "old/";
   f.type(COL_RES1, "  /data/mat/  old");
   f.set();
-  EXPECT_EQ(matrix_dirname, "/data/mat/");
+  EXPECT_EQ(f.matrix_dir, "/data/mat/");
   EXPECT_EQ(f.cell(COL_RES1), "  /data/mat/  old");
   f.type(COL_RES1, "   ");
   f.set();
-  EXPECT_EQ(matrix_dirname, "/data/mat/");
+  EXPECT_EQ(f.matrix_dir, "/data/mat/");
   EXPECT_EQ(f.cell(COL_RES1), "   ");
-  matrix_dirname.clear();
 }
 
 TEST(EditorDesc, MaterialLengths) {
@@ -483,9 +484,3 @@ TEST(EditorDesc, SingleValuesAndStays) {
   EXPECT_EQ(editor_for_keyword("beam")->ending, setter_ending::standard);
 }
 
-TEST(EditorDesc, FirstWord) {
-  EXPECT_EQ(first_word("  /data/mat/  old"), "/data/mat/");
-  EXPECT_EQ(first_word("\tdir\n"), "dir");
-  EXPECT_EQ(first_word("   "), "");
-  EXPECT_EQ(first_word(""), "");
-}

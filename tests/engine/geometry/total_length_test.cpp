@@ -19,6 +19,12 @@ namespace {
 
 std::string matrix_dir() { return test_area_dir("nucdata/matrix").string() + "/"; }
 
+// The sum of a walk that starts without a matrix directory.
+double total_without_directory(row_table& t) {
+  std::string prefix;
+  return calc_total_length(t, prefix);
+}
+
 struct length_case {
   const char* name;
   std::vector<row_cells> rows;
@@ -83,7 +89,7 @@ TEST(TotalLength, TableOfRowWalks) {
   };
   for (const length_case& c : cases) {
     memory_table t = table_of(c.rows);
-    EXPECT_DOUBLE_EQ(calc_total_length(t), c.sum) << c.name;
+    EXPECT_DOUBLE_EQ(total_without_directory(t), c.sum) << c.name;
     for (const auto& [row, text] : c.cells)
       EXPECT_STREQ(t.text(row, COL_LENGTH), text.c_str()) << c.name << ", row " << row;
   }
@@ -92,18 +98,18 @@ TEST(TotalLength, TableOfRowWalks) {
 TEST(TotalLength, RecoloursTheRows) {
   memory_table t = table_of({header(), element("drift", "1"), element("end"),
                              element("drift", "1")});
-  calc_total_length(t);
+  total_without_directory(t);
   EXPECT_EQ(t.background, (std::vector<int>{ROW_GRAY, ROW_WHITE, ROW_WHITE, ROW_GRAY}));
 }
 
 TEST(TotalLength, WithoutEndCountsTheFirst2048Rows) {
   memory_table t;
   for (int i = 0; i < kMaxRows + 10; ++i) t.insert_row(i, element("drift", "1"));
-  EXPECT_DOUBLE_EQ(calc_total_length(t), kMaxRows);
+  EXPECT_DOUBLE_EQ(total_without_directory(t), kMaxRows);
 }
 
 TEST(TotalLength, MatrixRowsTakeTheLengthOfTheirFiles) {
-  matrix_dirname = matrix_dir();
+  std::string prefix = matrix_dir();
   memory_table t = table_of({header(), element("matrix", "9", "yes", {{COL_RES1, "y_gios_quad"}}),
                              element("matrix", "9", "yes", {{COL_RES1, "no_such_file"}}),
                              element("matrix", "9", "yes", {{COL_RES1, "n_empty"}}),
@@ -112,14 +118,13 @@ TEST(TotalLength, MatrixRowsTakeTheLengthOfTheirFiles) {
                              element("drift", "10")});
   // Only a successful read counts; a failed one gives the element no length
   // and does not shift what follows.
-  EXPECT_DOUBLE_EQ(calc_total_length(t), 125.0 + 250.0 + 10.0);
+  EXPECT_DOUBLE_EQ(calc_total_length(t, prefix), 125.0 + 250.0 + 10.0);
   EXPECT_STREQ(t.text(1, COL_LENGTH), "125.000000");
   EXPECT_STREQ(t.text(2, COL_LENGTH), "0.000000");
   EXPECT_STREQ(t.text(3, COL_LENGTH), "0.000000");
   EXPECT_STREQ(t.text(4, COL_LENGTH), "9");
   EXPECT_STREQ(t.text(5, COL_LENGTH), "250.000000");
   EXPECT_EQ(p_matrix, nullptr);  // the map is released after each read
-  matrix_dirname.clear();
 }
 
 TEST(TotalLength, EachMatrixfileRowSetsTheDirectoryOfLaterMatrixRows) {
@@ -129,7 +134,7 @@ TEST(TotalLength, EachMatrixfileRowSetsTheDirectoryOfLaterMatrixRows) {
                 fs::copy_options::overwrite_existing);
   const std::string second = other.path.string() + "/";
 
-  matrix_dirname = "nowhere/";
+  std::string prefix = "nowhere/";
   memory_table t = table_of(
       {header(), element("matrixfile", "0", "yes", {{COL_RES1, "  " + matrix_dir() + "  old"}}),
        element("matrix", "0", "yes", {{COL_RES1, "y_gios_quad"}}),
@@ -138,29 +143,26 @@ TEST(TotalLength, EachMatrixfileRowSetsTheDirectoryOfLaterMatrixRows) {
        element("matrix", "0", "yes", {{COL_RES1, "y_gios_quad"}}),
        element("matrixfile", "0", "yes", {{COL_RES1, second}}),
        element("matrix", "0", "yes", {{COL_RES1, "y_gios_quad"}})});
-  EXPECT_DOUBLE_EQ(calc_total_length(t), 125.0 + 125.0 + 250.0);
+  EXPECT_DOUBLE_EQ(calc_total_length(t, prefix), 125.0 + 125.0 + 250.0);
   EXPECT_STREQ(t.text(2, COL_LENGTH), "125.000000");
   EXPECT_STREQ(t.text(5, COL_LENGTH), "125.000000");
   EXPECT_STREQ(t.text(7, COL_LENGTH), "250.000000");
-  EXPECT_EQ(matrix_dirname, second);
-  matrix_dirname.clear();
+  EXPECT_EQ(prefix, second);
 }
 
 TEST(TotalLength, MatrixRowsBeforeAnyMatrixfileUseTheCurrentDirectory) {
-  matrix_dirname = matrix_dir();
+  std::string prefix = matrix_dir();
   memory_table t = table_of({header(), element("matrix", "0", "yes", {{COL_RES1, "y_gico"}})});
-  EXPECT_DOUBLE_EQ(calc_total_length(t), 85.0);
-  EXPECT_EQ(matrix_dirname, matrix_dir());
-  matrix_dirname.clear();
+  EXPECT_DOUBLE_EQ(calc_total_length(t, prefix), 85.0);
+  EXPECT_EQ(prefix, matrix_dir());
 }
 
 TEST(TotalLength, AnOverlongDirectoryWordIsCut) {
-  matrix_dirname.clear();
+  std::string prefix;
   const std::string word(400, 'd');
   memory_table t = table_of({header(), element("matrixfile", "0", "yes", {{COL_RES1, word}})});
-  calc_total_length(t);
-  EXPECT_EQ(matrix_dirname, std::string(kTextLimit, 'd'));
-  matrix_dirname.clear();
+  calc_total_length(t, prefix);
+  EXPECT_EQ(prefix, std::string(kTextLimit, 'd'));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/shell/element_list.h"
 #include "editors/core/element_columns.h"
+#include "engine/core/import.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
 #include "support/fifo.h"
@@ -111,6 +112,36 @@ TEST_F(ImportGuiTest, ImportReplacesTheList) {
 
 // A file that gives more rows than the walks reach: the user learns at once
 // how many will be left out; the list holds them all.
+// The replacement that Open and Import share, over any table.
+TEST_F(ImportGuiTest, ReplacingTheRowsSetsTheGlobals) {
+  memory_table t;
+  t.insert_row(0, make_row({"KOLVAR", "old"}));
+  t.insert_row(1, make_row({"drift", "old"}));
+  t.insert_row(2, make_row({"drift", "old"}));
+  KOLVAR_select_row = 2;
+  KOLVAR_element_id = 17;
+  matrix_dirname = "/old/";
+  const import_result r = import_engine_text("*KOLVAR: t\nEND\nSAVE\n");
+  replace_element_rows(t, r.rows, r.matrix_dirname);
+  ASSERT_EQ(t.size(), 3);
+  EXPECT_STREQ(t.text(0, 0), "KOLVAR");
+  EXPECT_STREQ(t.text(2, 0), "save");
+  EXPECT_STREQ(t.text(2, 9), "3");
+  EXPECT_EQ(KOLVAR_select_row, 0);
+  EXPECT_EQ(KOLVAR_element_id, 3);
+  EXPECT_EQ(matrix_dirname, "/old/");  // no matrixfile line
+
+  const import_result m = import_engine_text("*KOLVAR: t\nMATRIXFILE\n/new/\n");
+  replace_element_rows(t, m.rows, m.matrix_dirname);
+  EXPECT_EQ(matrix_dirname, "/new/");
+  EXPECT_EQ(KOLVAR_element_id, 2);
+
+  replace_element_rows(t, {}, std::nullopt);
+  EXPECT_EQ(t.size(), 0);
+  EXPECT_EQ(KOLVAR_element_id, 0);
+  EXPECT_EQ(matrix_dirname, "/new/");
+}
+
 TEST_F(ImportGuiTest, MoreRowsThanTheLimitAreReported) {
   std::string text = "*KOLVAR: long\n";
   for (int i = 0; i < 2052; ++i) text += "DRIFT 1\n";

@@ -575,9 +575,11 @@ TEST(Import, MatrixfileSetsTheDirectory) {
   import_result r = import_lines("MATRIXFILE\n/a/\nMATRIXFILE \"m\"\n/b/ c\n");
   ASSERT_TRUE(r.matrix_dirname);
   EXPECT_EQ(*r.matrix_dirname, "/b/");
-  // The text of column 4, as one token, blanks inside kept.
+  // Column 4 keeps the quoted text whole; the directory is its first word,
+  // as every other reader and walk takes it.
   r = import_lines("MATRIXFILE\n'/my dir/'\n");
-  EXPECT_EQ(r.matrix_dirname.value_or("<unset>"), "/my dir/");
+  EXPECT_EQ(cell(r, 1, 4), "/my dir/");
+  EXPECT_EQ(r.matrix_dirname.value_or("<unset>"), "/my");
   // A line without a word names no directory; the last one named stays.
   r = import_lines("MATRIXFILE\n\n");
   EXPECT_EQ(cell(r, 1, 4), " ");
@@ -722,34 +724,6 @@ TEST(Import, CarriageReturnsAndControlCharacters) {
 }
 
 // ---- filling the list ----
-
-TEST(Import, FillReplacesTheRowsAndSetsTheGlobals) {
-  memory_table t;
-  t.insert_row(0, make_row({"KOLVAR", "old"}));
-  t.insert_row(1, make_row({"drift", "old"}));
-  t.insert_row(2, make_row({"drift", "old"}));
-  KOLVAR_select_row = 2;
-  KOLVAR_element_id = 17;
-  matrix_dirname = "/old/";
-  const import_result r = import_lines("END\nSAVE\n");
-  fill_imported_rows(t, r);
-  ASSERT_EQ(t.size(), 3);
-  EXPECT_STREQ(t.text(0, 0), "KOLVAR");
-  EXPECT_STREQ(t.text(2, 0), "save");
-  EXPECT_STREQ(t.text(2, 9), "3");
-  EXPECT_EQ(KOLVAR_select_row, 0);
-  EXPECT_EQ(KOLVAR_element_id, 3);
-  EXPECT_EQ(matrix_dirname, "/old/");  // no matrixfile line
-
-  fill_imported_rows(t, import_lines("MATRIXFILE\n/new/\n"));
-  EXPECT_EQ(matrix_dirname, "/new/");
-  EXPECT_EQ(KOLVAR_element_id, 2);
-
-  fill_imported_rows(t, import_engine_text(""));
-  EXPECT_EQ(t.size(), 0);
-  EXPECT_EQ(KOLVAR_element_id, 0);
-  matrix_dirname.clear();
-}
 
 TEST(Import, ReadsFromAnOpenFile) {
   FILE* fp = tmpfile();

@@ -113,9 +113,9 @@ inline std::string write_rows(const std::vector<row_cells>& rows, const section_
                               bool* ok = nullptr, int* rows_left_out = nullptr) {
   memory_table t;
   for (const row_cells& r : rows) t.insert_row(t.size(), r);
-  matrix_dirname = kNoDirectory;
+  std::string matrix_dir = kNoDirectory;
   std::string out;
-  const engine_input_write w = write_engine_input(t, sections, out);
+  const engine_input_write w = write_engine_input(t, sections, out, matrix_dir);
   if (ok) *ok = w.ok;
   if (rows_left_out) *rows_left_out = w.rows_left_out;
   return out;

@@ -4,13 +4,6 @@
 
 namespace {
 
-TEST(FirstWord, SkipsBlanks) {
-  EXPECT_EQ(first_word("  frag.lst more"), "frag.lst");
-  EXPECT_EQ(first_word("\tx"), "x");
-  EXPECT_EQ(first_word(" "), "");
-  EXPECT_EQ(first_word(""), "");
-}
-
 TEST(FragmentList, PairsCommentsAndShortLines) {
   const std::string text = "* list\n50 132\n/*\n1 1\n*/\n28,78\n7\n\n1 2 3 4\n";
   fragment_list r = read_fragment_list_text(text, 5);

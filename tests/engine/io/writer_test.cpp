@@ -13,19 +13,28 @@
 
 namespace {
 
+// A matrix-directory prefix for writes that start with none; each call gives
+// a fresh one.
+std::string& no_dir() {
+  static std::string dir;
+  dir.clear();
+  return dir;
+}
+
 row_fixture load_fixture(const std::string& name) {
   return parse_row_fixture(read_file((engine_io_dir() / name).string()));
 }
 
 // What a write leaves: the file, the log, the result and the cells that
 // the write may change.
-std::string dump_write(const engine_input_write& w, const row_table& t, const std::string& file) {
+std::string dump_write(const engine_input_write& w, const row_table& t, const std::string& file,
+                       const std::string& matrix_dir) {
   std::string out = "== file\n" + file + "== log\n";
   for (const std::string& l : w.log) out += "\"" + escaped(l) + "\"\n";
   char b[128];
   std::snprintf(b, sizeof b, "== result\nok %s\ntotal_length %.6f\n", w.ok ? "yes" : "no", w.total_length);
   out += b;
-  out += "matrix_dirname \"" + escaped(matrix_dirname) + "\"\n== rows\n";
+  out += "matrix_dirname \"" + escaped(matrix_dir) + "\"\n== rows\n";
   for (int r = 0; r < element_row_count(t); ++r)
     out += std::to_string(r) + " " + cell_or_empty(t, r, COL_KEYWORD) + " LENGTH \"" +
            escaped(cell_or_empty(t, r, COL_LENGTH)) + "\" Enable \"" +
@@ -38,12 +47,12 @@ std::string write_fixture(const std::string& name, engine_input_write* result = 
                           row_fixture* rows = nullptr) {
   work_dir wd;
   row_fixture f = load_fixture(name);
-  matrix_dirname = f.dirname;
-  const engine_input_write w = write_engine_input_file(f.table, f.sections, "work");
+  std::string matrix_dir = f.dirname;
+  const engine_input_write w = write_engine_input_file(f.table, f.sections, "work", matrix_dir);
   const std::string text = read_file("work.in");
   if (result) *result = w;
   if (rows) *rows = f;
-  return dump_write(w, f.table, text);
+  return dump_write(w, f.table, text, matrix_dir);
 }
 
 class WriterGolden : public ::testing::TestWithParam<std::string> {};
@@ -203,12 +212,12 @@ TEST(Writer, LengthWriteBack) {
 TEST(Writer, HeaderRowEnableGetsN) {
   row_fixture f = parse_row_fixture("row KOLVAR 1=t 3=yes\n");
   std::string out;
-  const engine_input_write w = write_engine_input(f.table, f.sections, out);
+  const engine_input_write w = write_engine_input(f.table, f.sections, out, no_dir());
   EXPECT_EQ(out, "*KOLVAR: t\n");
   EXPECT_STREQ(f.table.text(0, COL_ENABLE), "nes");
   EXPECT_TRUE(w.ok);
   row_fixture g = parse_row_fixture("row KOLVAR 3=\"\"\n");
-  write_engine_input(g.table, g.sections, out);
+  write_engine_input(g.table, g.sections, out, no_dir());
   EXPECT_STREQ(g.table.text(0, COL_ENABLE), "n");
 }
 
@@ -235,21 +244,21 @@ TEST(Writer, CountsTheRowsBeyondTheLimit) {
   for (int i = 1; i < kMaxRows + 3; ++i) rows += "row drift 2=" + std::to_string(i) + "\n";
   row_fixture f = parse_row_fixture(rows);
   std::string out;
-  engine_input_write w = write_engine_input(f.table, f.sections, out);
+  engine_input_write w = write_engine_input(f.table, f.sections, out, no_dir());
   EXPECT_TRUE(w.ok);
   EXPECT_EQ(w.rows_left_out, 3);
   EXPECT_NE(out.find("DRIFT\n2047.0000\n"), std::string::npos);
   EXPECT_EQ(out.find("DRIFT\n2048.0000\n"), std::string::npos);
   // Up to the limit nothing is left out.
   f.table.rows.resize(kMaxRows);
-  w = write_engine_input(f.table, f.sections, out);
+  w = write_engine_input(f.table, f.sections, out, no_dir());
   EXPECT_EQ(w.rows_left_out, 0);
 }
 
 TEST(Writer, FileThatCannotBeWrittenIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");
-  const engine_input_write w = write_engine_input_file(f.table, f.sections, "no-such-dir/work");
+  const engine_input_write w = write_engine_input_file(f.table, f.sections, "no-such-dir/work", no_dir());
   EXPECT_FALSE(w.ok);
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[0], "KOLVAR input file:no-such-dir/work.in\n");
@@ -270,13 +279,13 @@ TEST(Writer, NamedPipesEndTheWriteWithoutWaiting) {
   for (const std::string& r : rows) {
     SCOPED_TRACE(r);
     row_fixture f = parse_row_fixture(r);
-    const engine_input_write w = write_engine_input_file(f.table, f.sections, "work");
+    const engine_input_write w = write_engine_input_file(f.table, f.sections, "work", no_dir());
     EXPECT_FALSE(w.ok);
     ASSERT_FALSE(w.log.empty());
     EXPECT_EQ(w.log.back(), "ERROR: file:pipe.lst: a named pipe, not a regular file\n");
   }
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");
-  const engine_input_write w = write_engine_input_file(f.table, f.sections, "piped");
+  const engine_input_write w = write_engine_input_file(f.table, f.sections, "piped", no_dir());
   EXPECT_FALSE(w.ok);
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[1], "ERROR: cannot write file:piped.in (a named pipe, not a regular file)\n");
@@ -290,9 +299,8 @@ TEST(Writer, MatrixFileThatIsANamedPipeIsNamedInTheLog) {
   work_dir wd;
   ASSERT_TRUE(make_fifo("pipe.mat"));
   const fifo_watchdog watchdog("pipe.mat");
-  matrix_dirname.clear();
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\nrow matrix 2=7.5 3=yes 4=pipe.mat 10=-1\n");
-  const engine_input_write w = write_engine_input_file(f.table, f.sections, "work");
+  const engine_input_write w = write_engine_input_file(f.table, f.sections, "work", no_dir());
   EXPECT_TRUE(w.ok);
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[1], "file:pipe.mat: a named pipe, not a regular file\n");
@@ -304,7 +312,7 @@ TEST(Writer, FileIsReplacedWhole) {
   work_dir wd;
   std::ofstream("work.in") << "an older and much longer input file\n\n\n\n";
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");
-  ASSERT_TRUE(write_engine_input_file(f.table, f.sections, "work").ok);
+  ASSERT_TRUE(write_engine_input_file(f.table, f.sections, "work", no_dir()).ok);
   EXPECT_EQ(read_file("work.in"), "*KOLVAR: t\n");
 }
 

@@ -18,12 +18,13 @@ namespace {
 
 // What a tuning write leaves: the file, the log, the result and the cells
 // the write may change.
-std::string dump_tuning_write(const tuning_input_write& w, const row_table& t, const std::string& file) {
+std::string dump_tuning_write(const tuning_input_write& w, const row_table& t, const std::string& file,
+                              const std::string& matrix_dir) {
   std::string out = "== file\n" + file + "== log\n";
   for (const std::string& l : w.log) out += "\"" + escaped(l) + "\"\n";
   out += std::string("== result\nok ") + (w.ok ? "yes" : "no") + "\nsections " + std::to_string(w.sections) +
          "\ntoo_many_sections " + (w.too_many_sections ? "yes" : "no") + "\n";
-  out += "matrix_dirname \"" + escaped(matrix_dirname) + "\"\n== rows\n";
+  out += "matrix_dirname \"" + escaped(matrix_dir) + "\"\n== rows\n";
   for (int r = 0; r < element_row_count(t); ++r)
     out += std::to_string(r) + " " + cell_or_empty(t, r, COL_KEYWORD) + " LENGTH \"" +
            escaped(cell_or_empty(t, r, COL_LENGTH)) + "\" Enable \"" +
@@ -36,14 +37,15 @@ struct tuned {
   tuning_input_write w;
   row_fixture rows;
   std::string file;
+  std::string matrix_dir;  // the prefix after the walk
 };
 
 tuned tune_rows(const std::string& rows_text) {
   work_dir wd;
   tuned r;
   r.rows = parse_row_fixture(rows_text);
-  matrix_dirname = r.rows.dirname;
-  r.w = write_tuning_input_file(r.rows.table, "work");
+  r.matrix_dir = r.rows.dirname;
+  r.w = write_tuning_input_file(r.rows.table, "work", r.matrix_dir);
   r.file = read_file("work.in");
   return r;
 }
@@ -53,7 +55,7 @@ class TuningWriterGolden : public ::testing::TestWithParam<std::string> {};
 TEST_P(TuningWriterGolden, MatchesGolden) {
   const std::string name = GetParam();
   const tuned r = tune_rows(read_file(tuning_dir() / (name + ".rows")));
-  expect_tuning_golden(name + ".golden", dump_tuning_write(r.w, r.rows.table, r.file));
+  expect_tuning_golden(name + ".golden", dump_tuning_write(r.w, r.rows.table, r.file, r.matrix_dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TuningWriterGolden,
@@ -170,7 +172,8 @@ TEST(TuningWriter, UnwritableFileIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=x\nrow matrix\n");
   std::filesystem::create_directory("work.in");  // a directory where the file goes
-  const tuning_input_write w = write_tuning_input_file(f.table, "work");
+  std::string matrix_dir;
+  const tuning_input_write w = write_tuning_input_file(f.table, "work", matrix_dir);
   EXPECT_FALSE(w.ok);
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[0], "kolvar input filename:work.in\n");

@@ -2,6 +2,9 @@
 
 #include "ground/document/settings.h"
 
+#include <optional>
+#include <string>
+
 TEST(Settings, PathsFromTheEnvironment) {
   struct Case {
     environment_values env;
@@ -28,4 +31,39 @@ TEST(Settings, LongValuesAreKeptWhole) {
   resolved_paths p = resolve_paths({longdir.c_str(), nullptr, longdir.c_str()});
   EXPECT_EQ(p.data, longdir + "/");
   EXPECT_EQ(p.exe, longdir);
+}
+
+TEST(Settings, MatrixDirectoryRule) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::string> dir;
+  };
+  const Case cases[] = {
+      {"empty text names none", "", std::nullopt},
+      {"blanks name none", "   ", std::nullopt},
+      {"tabs and line breaks name none", "\t \n\r\v\f", std::nullopt},
+      {"a bare directory", "/data/mat/", "/data/mat/"},
+      {"leading blanks and tabs skipped", " \t /data/mat/", "/data/mat/"},
+      {"the first word only", "/data/mat/ old words", "/data/mat/"},
+      {"a tab ends the word", "/a/\t/b/", "/a/"},
+      {"a trailing carriage return is dropped", "/a/\r", "/a/"},
+      {"quotes stay, a blank inside still ends the word", "'/my dir/'", "'/my"},
+      {"no separator is added", "mats", "mats"},
+      {"a word of the limit is kept", std::string(kTextLimit, 'd'), std::string(kTextLimit, 'd')},
+      {"a longer word is cut to the limit", "  " + std::string(400, 'd') + " x",
+       std::string(kTextLimit, 'd')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(matrix_directory_in(c.text), c.dir) << c.name;
+}
+
+TEST(Settings, SettingTheMatrixDirectory) {
+  matrix_dirname = "/old/";
+  set_matrix_dirname(" \t ");
+  EXPECT_EQ(matrix_dirname, "/old/");  // a text without a word keeps it
+  set_matrix_dirname("  /new/ more");
+  EXPECT_EQ(matrix_dirname, "/new/");
+  set_matrix_dirname(std::string(300, 'x'));
+  EXPECT_EQ(matrix_dirname, std::string(kTextLimit, 'x'));
+  matrix_dirname.clear();
 }

@@ -210,4 +210,32 @@ TEST(Tolowers, StaticBufferIsOverwritten) {
   EXPECT_STREQ(first, "two");
 }
 
+struct word_case {
+  const char* name;
+  std::string text;
+  std::string word;
+};
+
+const word_case kWordCases[] = {
+    {"empty text", "", ""},
+    {"blanks only", "   ", ""},
+    {"every kind of white space only", " \t\n\v\f\r", ""},
+    {"a bare word", "frag.lst", "frag.lst"},
+    {"leading blanks skipped, the rest dropped", "  /data/mat/  old", "/data/mat/"},
+    {"a tab before, a line break after", "\tdir\n", "dir"},
+    {"ends at a tab", "a\tb", "a"},
+    {"ends at a carriage return", "dir/\r\n", "dir/"},
+    {"ends at a vertical tab", "a\vb", "a"},
+    {"ends at a form feed", "\fa\fb", "a"},
+    {"a comma is part of the word", "a,b c", "a,b"},
+    {"double quotes belong to the word", "\"/my dir/\"", "\"/my"},
+    {"single quotes belong to the word", "'x' y", "'x'"},
+    {"a byte above 127 is no white space", "\xa0x y", "\xa0x"},
+    {"a very long word is kept whole", " " + std::string(5000, 'w') + " z", std::string(5000, 'w')},
+};
+
+TEST(FirstWord, TableOfCases) {
+  for (const word_case& c : kWordCases) EXPECT_EQ(first_word(c.text), c.word) << c.name;
+}
+
 }  // namespace
