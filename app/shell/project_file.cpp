@@ -53,12 +53,6 @@ std::string save_losses(const std::string& name) {
   return out;
 }
 
-section_array current_sections() {
-  section_array s;
-  for (int k = 0; k < kSections; ++k) s[k] = rirerav.field[k];
-  return s;
-}
-
 // Why a failed save may have spoilt the file: it could not be replaced whole
 // and was written over its own bytes.
 std::string damaged_file_note(in_place_reason why) {
@@ -89,9 +83,9 @@ bool load_inputfile_data(const char* filename) {
     dialog_window1(msg);
     return false;
   }
-  const project_data p = read_project_text(text, current_sections());
+  const project_data p = read_project_text(text, section_values());
 
-  for (int k = 0; k < kSections; ++k) static_cast<section_data&>(rirerav.field[k]) = p.sections[k];
+  store_section_values(p.sections);
   replace_element_rows(element_list(), p.rows, p.matrix_dirname);
   relabel_section_buttons();
   refresh_section_window_brho();
@@ -158,7 +152,7 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename) {
   (void)widget;
   const std::string name = filename ? static_cast<const char*>(filename) : "";
   KOLVAR_default_inputfile = name;
-  const std::string text = project_text(current_sections(), element_list());
+  const std::string text = project_text(section_values(), element_list());
   const bool replaces_partly_read = is_partly_read(name);
   const save_result r = save_project_file(name, text);
   if (r.status == save_status::cannot_open) {

@@ -1,6 +1,7 @@
 // The one global state record of the program and the GTK-side globals.
-// Every subsystem's GTK layer reads and writes these fields directly; each
-// group's owner is named beside it.
+// Every subsystem's GTK layer reads these fields directly; beside each field
+// stands the folder that owns it (makes and writes it). Others only read,
+// apart from what a comment names.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -17,12 +18,20 @@ struct field_format : section_data {
   GtkWidget* menu = nullptr;
 };
 
+// Slots of the editor panel. The largest panel uses row boxes up to
+// hbox[28], inputs up to p[47] and labels up to l[66].
+inline constexpr int kEditRowSlots = 30;
+inline constexpr int kEditInputSlots = 70;
+inline constexpr int kEditLabelSlots = 100;
+// The inputs an editor fills: p[0] to p[49]; emptying the panel clears these.
+inline constexpr int kEditInputsUsed = 50;
+
 struct edit_format {  // the editor panel (editors)
   GtkWidget* name = nullptr;
   GtkWidget* length = nullptr;
-  GtkWidget* hbox[30] = {};
-  GtkWidget* p[70] = {};
-  GtkWidget* l[100] = {};  // l[0]: the panel's title label
+  GtkWidget* hbox[kEditRowSlots] = {};
+  GtkWidget* p[kEditInputSlots] = {};
+  GtkWidget* l[kEditLabelSlots] = {};  // l[0]: the panel's title label
   int element_id = 0;      // row being edited; -1 for the environment editor
 };
 
@@ -53,39 +62,41 @@ struct drawing_format {  // spectrometer drawing (engine)
 };
 
 struct rirerav_format {
-  GtkWidget* main_window = nullptr;
-  GtkWidget* button_window = nullptr;
-  GtkWidget* section_window = nullptr;
-  GtkWidget* field_window = nullptr;
-  GtkWidget* dialog_window = nullptr;
-  GtkWidget* plot_window = nullptr;
-  GtkWidget* wedge_window = nullptr;
-  GtkWidget* about_window = nullptr;
-  GtkWidget* drawing_window = nullptr;
-  GtkWidget* ntuple_window = nullptr;
-  GtkWidget* main_menu = nullptr;
-  GtkWidget* main_menubar = nullptr;
-  GtkWidget* main_container = nullptr;
-  GtkWidget* main_edit = nullptr;
-  GtkWidget* message = nullptr;
-  GtkWidget* clist = nullptr;
-  GtkWidget* log = nullptr;
-  GtkTextIter log_iter{};
-  edit_format edit;
-  field_format field[kSections];
-  set_format set;
-  plot_format plot;
-  drawing_format drawing;
-  int higz_window_used = 0;
-  int pid = 0;
-  int cpid = 0;
-  double total_length = -1000.0;
-  GdkFont* font = nullptr;
-  GdkColor color[kSections] = {};
+  GtkWidget* main_window = nullptr;     // app (main window)
+  GtkWidget* button_window = nullptr;   // app (menus)
+  GtkWidget* section_window = nullptr;  // app/shell (sections)
+  GtkWidget* field_window = nullptr;    // app/shell (sections)
+  GtkWidget* dialog_window = nullptr;   // app/shell (widgets: messages)
+  GtkWidget* plot_window = nullptr;     // plots/gui
+  GtkWidget* wedge_window = nullptr;    // no owner: nothing opens it
+  GtkWidget* about_window = nullptr;    // app (menus)
+  GtkWidget* drawing_window = nullptr;  // engine/gui (drawing window)
+  GtkWidget* ntuple_window = nullptr;   // no owner: nothing opens it
+  GtkWidget* main_menu = nullptr;       // no owner: the menu bar is main_menubar
+  GtkWidget* main_menubar = nullptr;    // app (main window)
+  GtkWidget* main_container = nullptr;  // app (main window)
+  GtkWidget* main_edit = nullptr;       // app (main window) makes the box; editors/gui fills it
+  GtkWidget* message = nullptr;         // app (main window)
+  GtkWidget* clist = nullptr;           // app (main window); every subsystem changes its
+                                        // rows, through element_list() only
+  GtkWidget* log = nullptr;             // app (main window: the log view)
+  GtkTextIter log_iter{};               // app/shell (widgets: KOLVAR_log_output)
+  edit_format edit;                     // editors/gui; the main window makes the title l[0]
+  field_format field[kSections];        // app/shell (sections); the values through
+                                        // section_values / store_section_values
+  set_format set;                       // app/shell (sections: the field window)
+  plot_format plot;                     // plots/gui
+  drawing_format drawing;               // engine/gui; plots/gui sets the range it plots
+  int higz_window_used = 0;             // plots/gui
+  int pid = 0;                          // app (main.cpp, at start-up)
+  int cpid = 0;                         // engine/gui (engine runs)
+  double total_length = -1000.0;        // engine/gui (total length, calculation)
+  GdkFont* font = nullptr;              // app (main window)
+  GdkColor color[kSections] = {};       // app (main window)
   GdkColor color_white{}, color_gray{}, color_black{}, color_red{}, color_blue{},
-      color_green{}, color_orange{};
-  GtkSettings* settings = nullptr;
-  int matrix_order = 0;
+      color_green{}, color_orange{};    // app (main window)
+  GtkSettings* settings = nullptr;      // app (main window)
+  int matrix_order = 0;                 // no owner: nothing reads or writes it
 };
 
 extern rirerav_format rirerav;

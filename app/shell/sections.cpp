@@ -66,6 +66,17 @@ void store_particle(int k) {
 
 }  // namespace
 
+section_array section_values() {
+  section_array s;
+  for (std::size_t k = 0; k < s.size(); ++k) s[k] = rirerav.field[k];
+  return s;
+}
+
+void store_section_values(const section_array& sections) {
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    static_cast<section_data&>(rirerav.field[k]) = sections[k];
+}
+
 // ---- section window ----
 
 void open_section_window(gpointer) {

@@ -4,8 +4,16 @@
 
 #include <gtk/gtk.h>
 
+#include "ground/document/sections.h"
+
 // View > "Section window".
 void open_section_window(gpointer data);
+
+// The sections' values without their widgets: the copy that the readers and
+// writers of the core take, and the way their results come back. Storing
+// leaves the widgets as they are; the caller refreshes what is shown.
+section_array section_values();
+void store_section_values(const section_array& sections);
 
 void close_section_window();
 void KOLVAR_field_edit(GtkWidget* widget, gpointer i);

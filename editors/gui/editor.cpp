@@ -58,9 +58,10 @@ GtkWidget* add_scrolled_list(int slot) {
 void reset_edit_window(const char* title) {
   edit_format& e = rirerav.edit;
   if (e.l[0]) gtk_label_set_text(GTK_LABEL(e.l[0]), title);
-  for (int i = 1; i < 100; ++i) destroy_slot(e.l[i]);
-  for (int i = 0; i < 50; ++i) destroy_slot(e.p[i]);
-  for (int i = 29; i >= 0; --i) destroy_slot(e.hbox[i]);
+  for (int i = 1; i < kEditLabelSlots; ++i) destroy_slot(e.l[i]);
+  for (int i = 0; i < kEditInputsUsed; ++i) destroy_slot(e.p[i]);
+  // A nested box has the higher slot: it goes before the box that holds it.
+  for (int i = kEditRowSlots - 1; i >= 0; --i) destroy_slot(e.hbox[i]);
   destroy_slot(e.name);
   destroy_slot(e.length);
 }

@@ -3,17 +3,16 @@
 #include "engine/gui/calculation.h"
 #include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
+#include "app/shell/sections.h"
 #include "app/shell/widgets.h"
 #include "engine/core/input_writer.h"
 #include "engine/gui/engine_run.h"
 
 void button_execinputfile_clicked(gpointer data) {
   check_inputfile_data();
-  section_array sections;
-  for (int i = 0; i < kSections; ++i) sections[static_cast<std::size_t>(i)] = rirerav.field[i];
   std::string matrix_dir = matrix_dirname;
   const engine_input_write w =
-      write_engine_input_file(element_list(), sections, KOLVAR_filename, matrix_dir);
+      write_engine_input_file(element_list(), section_values(), KOLVAR_filename, matrix_dir);
   set_matrix_dirname(matrix_dir);
   for (const std::string& line : w.log) KOLVAR_log_output(line);
   rirerav.total_length = w.total_length;

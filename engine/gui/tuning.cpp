@@ -19,11 +19,9 @@ namespace {
 // Stores the output's expected values in the sections; the open section
 // window shows each new Brho.
 void set_sections_from_output(const std::string& out_name, const std::string& text) {
-  section_array sections;
-  for (int i = 0; i < kSections; ++i) sections[static_cast<std::size_t>(i)] = rirerav.field[i];
+  section_array sections = section_values();
   const expected_values_applied applied = apply_expected_values(read_expected_values(text), sections);
-  for (int i = 0; i < kSections; ++i)
-    static_cast<section_data&>(rirerav.field[i]) = sections[static_cast<std::size_t>(i)];
+  store_section_values(sections);
   for (const std::string& d : applied.diagnostics) KOLVAR_log_output(out_name + ": " + d + "\n");
   if (!rirerav.section_window) return;
   for (int i : applied.brho_set) {

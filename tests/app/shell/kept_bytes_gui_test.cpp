@@ -62,12 +62,6 @@ GtkWidget* input_for(const char* keyword, int column) {
   return i < 0 ? nullptr : rirerav.edit.p[assign_slots(*d).item_slot[i]];
 }
 
-section_array sections_now() {
-  section_array s;
-  for (int k = 0; k < kSections; ++k) s[k] = rirerav.field[k];
-  return s;
-}
-
 }  // namespace
 
 TEST_F(KeptBytesTest, OpenThenSaveGivesTheFileBackByteForByte) {
@@ -176,10 +170,10 @@ TEST_F(KeptBytesTest, ImportThenTheEngineFileKeepsTheBytes) {
   replace_element_rows(t, r.rows, r.matrix_dirname);
   std::string want;
   std::string matrix_dir;
-  write_engine_input(t, sections_now(), want, matrix_dir);
+  write_engine_input(t, section_values(), want, matrix_dir);
   std::string got;
   matrix_dir.clear();
-  write_engine_input(element_list(), sections_now(), got, matrix_dir);
+  write_engine_input(element_list(), section_values(), got, matrix_dir);
   EXPECT_EQ(got, want);
   EXPECT_NE(got.find("caf\xe9 \xff\xfe run\n"), std::string::npos) << got;
   EXPECT_NE(got.find("BEAM \"faisceau \xe9\"\n"), std::string::npos) << got;
