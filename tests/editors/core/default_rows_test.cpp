@@ -1,21 +1,35 @@
 #include <gtest/gtest.h>
 
+#include "ground/text/escaped_text.h"
 #include "editors/core/element_types.h"
-#include "expected_rows.h"
+#include "support/files.h"
 #include "support/stale_memory.h"
+
+namespace {
+
+// The default rows of the insertable types in menu order, one cell a line:
+// "<keyword> c<column> <text in quotes>", or "-" for a cell without text.
+std::string dump_default_rows() {
+  std::string out;
+  for (const insert_command& c : insert_commands()) {
+    const row_cells r = default_row(c.keyword);
+    for (int col = 0; col < kColumns; ++col) {
+      out += std::string(c.keyword) + " c" + std::to_string(col) + " ";
+      if (r[col])
+        out += "\"" + escaped_text(*r[col]) + "\"";
+      else
+        out += "-";
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 TEST(DefaultRows, AllFortyTwoCellByCell) {
   ASSERT_EQ(insert_commands().size(), 42u);
-  ASSERT_EQ(expected::overrides().size(), 42u);
-  for (const insert_command& c : insert_commands()) {
-    row_cells r = default_row(c.keyword);
-    r[COL_ID] = "7";
-    const auto want = expected::row(c.keyword, 7);
-    for (int col = 0; col < kColumns; ++col) {
-      ASSERT_TRUE(r[col].has_value()) << c.keyword << " column " << col;
-      EXPECT_EQ(*r[col], want[col]) << c.keyword << " column " << col;
-    }
-  }
+  expect_golden_file(test_area_dir("editors/core") / "default_rows.golden", dump_default_rows());
 }
 
 // Every cell is there wherever the row is built (a return slot holds what
@@ -23,11 +37,9 @@ TEST(DefaultRows, AllFortyTwoCellByCell) {
 TEST(DefaultRows, AreWholeWhenBuiltOverStaleBytes) {
   for (const insert_command& c : insert_commands()) {
     const row_cells r = built_over_stale_bytes<row_cells>([&] { return default_row(c.keyword); });
-    const auto want = expected::row(c.keyword, 7);
-    for (int col = 0; col < kColumns; ++col) {
-      if (col == COL_ID) continue;
-      EXPECT_EQ(r[col].value_or("<no text>"), want[col]) << c.keyword << " column " << col;
-    }
+    const row_cells want = default_row(c.keyword);  // the golden file holds these
+    for (int col = 0; col < kColumns; ++col)
+      EXPECT_EQ(r[col].value_or("<no text>"), want[col].value_or("<none>")) << c.keyword << " column " << col;
   }
 }
 

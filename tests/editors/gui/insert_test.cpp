@@ -1,6 +1,6 @@
 #include "app/menus.h"
+#include "editors/core/element_types.h"
 #include "editors/gui/editor.h"
-#include "editors/core/expected_rows.h"
 #include "gui_helpers.h"
 
 using namespace edtest;
@@ -67,8 +67,11 @@ void expect_inserted(const std::string& keyword, int n) {
   EXPECT_EQ(KOLVAR_select_row, row);
   EXPECT_EQ(selected_row(), row);
   EXPECT_EQ(KOLVAR_element_id, id);
-  const auto want = expected::row(keyword, id);
-  for (int c = 0; c < kColumns; ++c) EXPECT_EQ(cell(row, c), want[c]) << keyword << " column " << c;
+  // The type's default row (tests/editors/core/default_rows.golden) with the new id.
+  row_cells want = default_row(keyword);
+  want[COL_ID] = std::to_string(id);
+  for (int c = 0; c < kColumns; ++c)
+    EXPECT_EQ(cell(row, c), want[c].value_or("<no text>")) << keyword << " column " << c;
   expect_panel_shows_row(keyword, row);
 }
 
