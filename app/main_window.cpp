@@ -4,6 +4,7 @@
 #include "app/menus.h"
 #include "app/shell/element_list.h"
 #include "app/shell/rirerav.h"
+#include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
 
@@ -90,6 +91,7 @@ void rirerav_build_main_window() {
                                              nullptr, 0);
   GtkWidget* entry = kolvar_add_entry_to_box(20, "", TRUE, top, FALSE, FALSE, 0, "activate",
                                              G_CALLBACK(KOLVAR_clist_find_string), nullptr, 2);
+  gtk_widget_set_name(entry, widget_names::kFindEntry);
   g_signal_connect_swapped(G_OBJECT(find), "clicked", G_CALLBACK(KOLVAR_clist_find_string),
                            entry);
   rirerav.message = kolvar_add_label_to_box(" ", top, FALSE, FALSE, 0);

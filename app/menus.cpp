@@ -6,6 +6,7 @@
 #include "app/shell/project_file.h"
 #include "app/shell/rirerav.h"
 #include "app/shell/sections.h"
+#include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
 #include "editors/gui/editor.h"
 #include "engine/gui/calculation.h"
@@ -132,7 +133,8 @@ void open_button_window() {
     GtkWidget* r = kolvar_add_hbox_to_box(vbox, TRUE, TRUE, 0);
     for (int k = 0; k < size && next < commands.size(); ++k, ++next) {
       const insert_command& c = commands[next];
-      button(c.button_label, r, G_CALLBACK(insert_handler_for(c.keyword)), list);
+      GtkWidget* b = button(c.button_label, r, G_CALLBACK(insert_handler_for(c.keyword)), list);
+      gtk_widget_set_name(b, widget_names::insert_button(c.keyword).c_str());
     }
   }
   gtk_widget_show(win);

@@ -6,6 +6,7 @@
 #include "ground/text/display_text.h"
 #include "ground/document/sections.h"
 #include "app/shell/rirerav.h"
+#include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
 #include "nucdata/mass.h"
 
@@ -162,6 +163,7 @@ void KOLVAR_field_edit(GtkWidget*, gpointer data) {
                                  "activate", G_CALLBACK(set_field_name), k, 2);
   GtkWidget* b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
                                                 G_CALLBACK(set_field_name), k, 2));
+  gtk_widget_set_name(b, widget_names::kFieldSetName);
   g_signal_connect_swapped(G_OBJECT(b), "clicked", G_CALLBACK(close_field_window), nullptr);
   small(kolvar_add_button_to_box("close", row, FALSE, FALSE, 0, "clicked",
                                  G_CALLBACK(close_field_window), nullptr, 1));
@@ -189,6 +191,7 @@ void KOLVAR_field_edit(GtkWidget*, gpointer data) {
   kolvar_add_label_to_box("MeV/u", row, FALSE, FALSE, 0);
   b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
                                      G_CALLBACK(set_field_by_e), k, 2));
+  gtk_widget_set_name(b, widget_names::kFieldSetEnergy);
   g_signal_connect_swapped(G_OBJECT(b), "clicked", G_CALLBACK(close_field_window), nullptr);
 
   row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
@@ -198,6 +201,7 @@ void KOLVAR_field_edit(GtkWidget*, gpointer data) {
   kolvar_add_label_to_box("Tm", row, FALSE, FALSE, 0);
   b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
                                      G_CALLBACK(set_field_by_brho), k, 2));
+  gtk_widget_set_name(b, widget_names::kFieldSetBrho);
   g_signal_connect_swapped(G_OBJECT(b), "clicked", G_CALLBACK(close_field_window), nullptr);
 
   if (i <= 12)

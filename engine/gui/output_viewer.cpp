@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ground/text/text_file.h"
+#include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
 
 void close_window(GtkWidget* widget, GtkWidget* entry) {
@@ -22,6 +23,7 @@ void show_outputfile(const char* filename) {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_ALWAYS);
   gtk_box_pack_start(GTK_BOX(vbox), scrolled, TRUE, TRUE, 0);
   GtkWidget* view = gtk_text_view_new();
+  gtk_widget_set_name(view, widget_names::kOutputText);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view), TRUE);
   gtk_container_add(GTK_CONTAINER(scrolled), view);
 

@@ -8,6 +8,7 @@
 
 #include "ground/text/text_file.h"
 #include "app/shell/rirerav.h"
+#include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
 #include "plots/gui/higz_window.h"
 #include "plots/histo/cernlib.h"
@@ -93,6 +94,7 @@ void button_plothbook_clicked(GtkWidget*, gpointer) {
   const gchar* titles[] = {"ID", "dim", "title"};
   GtkWidget* clist = gtk_clist_new_with_titles(3, const_cast<gchar**>(titles));
   gtk_clist_set_column_width(GTK_CLIST(clist), 0, 40);
+  gtk_widget_set_name(clist, widget_names::kHbookIdList);
   g_signal_connect(G_OBJECT(clist), "select_row", G_CALLBACK(KOLVAR_select_hbookID), nullptr);
   gtk_container_add(GTK_CONTAINER(scrolled), clist);
   gtk_widget_show(clist);

@@ -183,12 +183,8 @@ TEST_F(MainWindowTest, CommandWindowAndMenuShareTheList) {
   pump();
   gtk_menu_item_activate(GTK_MENU_ITEM(menu_item("Insert", "beam")));
   pump();
-  // The last "drift" button is the insert one.
-  std::vector<GtkWidget*> all;
-  collect_widgets(rirerav.button_window, all);
-  GtkWidget* drift = nullptr;
-  for (GtkWidget* w : all)
-    if (GTK_IS_BUTTON(w) && widget_label(w) == "drift") drift = w;
+  GtkWidget* drift = find_named(rirerav.button_window, widget_names::insert_button("drift"));
+  ASSERT_NE(drift, nullptr);
   gtk_button_clicked(GTK_BUTTON(drift));
   pump();
   EXPECT_STREQ(element_list().text(1, 0), "beam");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/rirerav.h"
+#include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
 #include "nucdata/mass.h"
 #include "support/files.h"
@@ -80,6 +81,16 @@ inline GtkWidget* find_labelled(GtkWidget* root, GType type, const std::string& 
   collect_widgets(root, all);
   for (GtkWidget* w : all)
     if (G_TYPE_CHECK_INSTANCE_TYPE(w, type) && widget_label(w) == text) return w;
+  return nullptr;
+}
+
+// The widget below root (root included) with the name it was given with
+// gtk_widget_set_name (app/shell/widget_names.h); nullptr when there is none.
+inline GtkWidget* find_named(GtkWidget* root, const std::string& name) {
+  std::vector<GtkWidget*> all;
+  collect_widgets(root, all);
+  for (GtkWidget* w : all)
+    if (name == gtk_widget_get_name(w)) return w;
   return nullptr;
 }
 

@@ -19,13 +19,7 @@ void add_rows(const std::vector<std::array<const char*, 3>>& rows) {
   }
 }
 
-GtkWidget* search_entry() {
-  std::vector<GtkWidget*> all;
-  collect_widgets(rirerav.main_window, all);
-  for (GtkWidget* w : all)
-    if (GTK_IS_ENTRY(w) && gtk_entry_get_max_length(GTK_ENTRY(w)) == 20) return w;
-  return nullptr;
-}
+GtkWidget* search_entry() { return find_named(rirerav.main_window, widget_names::kFindEntry); }
 
 void search(const char* text, bool by_button = false) {
   GtkWidget* e = search_entry();

@@ -87,11 +87,7 @@ TEST_F(KeptBytesTest, OpenThenSaveGivesTheFileBackByteForByte) {
   EXPECT_EQ(saved("again.zub"), read_file(kFixture));
 
   // Find finds what the list shows.
-  GtkWidget* search = nullptr;
-  std::vector<GtkWidget*> all;
-  collect_widgets(rirerav.main_window, all);
-  for (GtkWidget* w : all)
-    if (GTK_IS_ENTRY(w) && gtk_entry_get_max_length(GTK_ENTRY(w)) == 20) search = w;
+  GtkWidget* search = find_named(rirerav.main_window, widget_names::kFindEntry);
   ASSERT_NE(search, nullptr);
   for (const auto& [text, row] : {std::pair{"D\xc3\xa9rive", 1}, {"FICHIER \xc3\xa9", 4}}) {
     gtk_entry_set_text(GTK_ENTRY(search), text);

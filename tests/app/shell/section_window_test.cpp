@@ -33,7 +33,11 @@ std::vector<GtkWidget*> field_buttons(const std::string& label) {
   return r;
 }
 
+// The open field window's widget with the name.
+GtkWidget* field_button(const char* name) { return find_named(rirerav.field_window, name); }
+
 void press(GtkWidget* b) {
+  ASSERT_NE(b, nullptr);
   gtk_button_clicked(GTK_BUTTON(b));
   pump();
 }
@@ -135,7 +139,7 @@ TEST_F(SectionWindowTest, EnergySetGivesBrhoAndCloses) {
   type(in(Q), "6");
   type(in(E), "400");
   type(in(NAME), "target");
-  press(field_buttons("set")[1]);
+  press(field_button(widget_names::kFieldSetEnergy));
   const field_format& f = rirerav.field[0];
   EXPECT_EQ(f.a, 12.0);
   EXPECT_EQ(f.q, 6);
@@ -152,7 +156,7 @@ TEST_F(SectionWindowTest, BrhoSetGivesEnergyAndCloses) {
   type(in(A), "12");
   type(in(Q), "6");
   type(in(BRHO), "6.347176");
-  press(field_buttons("set")[2]);
+  press(field_button(widget_names::kFieldSetBrho));
   const field_format& f = rirerav.field[1];
   EXPECT_EQ(f.brho, 6.347176);
   EXPECT_NEAR(f.e, 400.0, 5e-4);
@@ -182,7 +186,7 @@ TEST_F(SectionWindowTest, EnterStoresAndKeepsTheWindowOpen) {
   enter(in(NAME));
   ASSERT_NE(rirerav.field_window, nullptr);
   EXPECT_EQ(rirerav.field[2].name, "kept open");
-  press(field_buttons("set")[0]);
+  press(field_button(widget_names::kFieldSetName));
   EXPECT_EQ(rirerav.field_window, nullptr);
 }
 
@@ -256,7 +260,7 @@ TEST_F(SectionWindowTest, ClosingTheSectionWindowLeavesTheFieldWindow) {
   ASSERT_NE(rirerav.field_window, nullptr);
   // Setting a name now touches no section-window widget.
   type(in(NAME), "alone");
-  press(field_buttons("set")[0]);
+  press(field_button(widget_names::kFieldSetName));
   EXPECT_EQ(rirerav.field[4].name, "alone");
 }
 

@@ -52,15 +52,9 @@ inline int panel_children() {
   return n;
 }
 
-// The insert button of the command window with the label (the insert
-// buttons come after the command row, which has a "save" of its own).
-inline GtkWidget* insert_button(const std::string& label) {
-  std::vector<GtkWidget*> all;
-  collect_widgets(rirerav.button_window, all);
-  GtkWidget* found = nullptr;
-  for (GtkWidget* w : all)
-    if (GTK_IS_BUTTON(w) && widget_label(w) == label) found = w;
-  return found;
+// The command window's insert button of the keyword.
+inline GtkWidget* insert_button(const std::string& keyword) {
+  return find_named(rirerav.button_window, widget_names::insert_button(keyword));
 }
 
 inline void type_into(GtkWidget* entry, const std::string& text) {

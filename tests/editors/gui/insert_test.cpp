@@ -90,8 +90,9 @@ TEST_F(MainWindowTest, EveryCommandWindowButtonInsertsItsDefaultRow) {
   ASSERT_NE(rirerav.button_window, nullptr);
   int n = 0;
   for (const insert_item& i : insert_items()) {
-    GtkWidget* b = insert_button(i.button);
-    ASSERT_NE(b, nullptr) << i.button;
+    GtkWidget* b = insert_button(i.keyword);
+    ASSERT_NE(b, nullptr) << i.keyword;
+    EXPECT_EQ(widget_label(b), i.button) << i.keyword;
     gtk_button_clicked(GTK_BUTTON(b));
     pump();
     expect_inserted(i.keyword, ++n);

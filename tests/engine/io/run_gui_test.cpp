@@ -25,11 +25,8 @@ int count(const std::string& text, const std::string& what) {
 }
 
 std::string viewer_text(GtkWidget* window) {
-  std::vector<GtkWidget*> all;
-  collect_widgets(window, all);
-  for (GtkWidget* w : all)
-    if (GTK_IS_TEXT_VIEW(w)) return text_view_text(w);
-  return "<no text view>";
+  GtkWidget* view = find_named(window, widget_names::kOutputText);
+  return view ? text_view_text(view) : "<no text view>";
 }
 
 struct RunTest : StandInEngineTest {

@@ -40,12 +40,7 @@ struct HbookWindowTest : MainWindowTest {
                   fs::copy_options::overwrite_existing);
   }
   GtkWidget* clist() const {
-    if (!rirerav.plot_window) return nullptr;
-    std::vector<GtkWidget*> all;
-    collect_widgets(rirerav.plot_window, all);
-    for (GtkWidget* w : all)
-      if (GTK_IS_CLIST(w)) return w;
-    return nullptr;
+    return rirerav.plot_window ? find_named(rirerav.plot_window, widget_names::kHbookIdList) : nullptr;
   }
   std::vector<std::vector<std::string>> rows() const {
     std::vector<std::vector<std::string>> out;
