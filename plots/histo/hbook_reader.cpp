@@ -1,10 +1,12 @@
 #include "plots/histo/hbook_reader.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <unordered_map>
 
+#include "ground/text/escaped_text.h"
 #include "ground/text/text_file.h"
 
 namespace {
@@ -510,6 +512,47 @@ hbook_file read_hbook_file(const std::string& path, const hbook_read_options& op
     return f;
   }
   return read_hbook(bytes, options);
+}
+
+namespace {
+
+void append_reals(std::string& out, const char* what, const std::vector<float>& v) {
+  out += "  ";
+  out += what;
+  out += " " + std::to_string(v.size());
+  char b[32];
+  for (float x : v) {
+    std::snprintf(b, sizeof b, " %.9g", static_cast<double>(x));
+    out += b;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string dump_hbook(const hbook_file& f) {
+  std::string out = "objects " + std::to_string(f.objects.size()) + "\n";
+  char b[160];
+  for (std::size_t k = 0; k < f.objects.size(); ++k) {
+    const hbook_object& o = f.objects[k];
+    const histogram& h = o.hist;
+    out += "object " + std::to_string(k) + " directory \"" + escaped_text(o.directory) + "\" cycle " +
+           std::to_string(o.cycle) + " id " + std::to_string(h.id) + " kind " +
+           std::to_string(histogram_kind_of(h));
+    std::snprintf(b, sizeof b, " status 0x%x\n", h.status);
+    out += b;
+    out += "  title \"" + escaped_text(h.title) + "\"\n";
+    std::snprintf(b, sizeof b, "  x %d %.9g %.9g\n  y %d %.9g %.9g\n", h.nx, static_cast<double>(h.xmin),
+                  static_cast<double>(h.xmax), h.ny, static_cast<double>(h.ymin), static_cast<double>(h.ymax));
+    out += b;
+    out += "  entries " + std::to_string(h.entries) + "\n";
+    if (!h.edges.empty()) append_reals(out, "edges", h.edges);
+    append_reals(out, "cells", h.cells);
+    if (!h.sumw2.empty()) append_reals(out, "sumw2", h.sumw2);
+    if (!h.sumw.empty()) append_reals(out, "sumw", h.sumw);
+  }
+  for (const std::string& d : f.diagnostics) out += "diagnostic \"" + escaped_text(d) + "\"\n";
+  return out;
 }
 
 int load_hbook(histogram_memory& m, const hbook_file& file, int id,

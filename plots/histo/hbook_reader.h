@@ -36,6 +36,13 @@ hbook_file read_hbook(std::span<const unsigned char> bytes,
 // diagnostic.
 hbook_file read_hbook_file(const std::string& path, const hbook_read_options& options = {});
 
+// Canonical text of what the reader read, for golden tests and the dump
+// program: per object its directory, cycle, identifier, kind, status bits,
+// title, binning, entries and every stored number (cells with the under- and
+// overflow channels, then sums of squares and weights where kept), reals as
+// "%.9g" so that each float reads back the same; then the diagnostics.
+std::string dump_hbook(const hbook_file& f);
+
 // What HRGET leaves in memory: the histograms (1D, 2D, profiles) of the top
 // directory, each at its highest cycle, replacing ones with the same
 // identifier; n-tuples are not kept (HBOOK drops them when it closes the

@@ -318,6 +318,13 @@ TEST(hbook_reader, record_length_found_from_the_directory) {
   EXPECT_EQ(2.0f, channel_content(h, 5));
 }
 
+// The canonical text of the same file, as the dump program prints it.
+TEST(hbook_reader, dump_of_the_lrec64_file) {
+  const fs::path file = test_area_dir("plots/histo") / "y_lrec64.hbk";
+  expect_golden_file(file.string() + ".golden",
+                     dump_hbook(read_hbook_file(file.string(), {.subdirectories = true})));
+}
+
 }  // namespace
 
 namespace {
