@@ -55,6 +55,18 @@ void click(GtkWidget* area, double x, guint button) {
   pump();
 }
 
+// The walk hands the matrix directory back; the command stores it, cut
+// to its first word, and a row without a word leaves it.
+TEST_F(GeometryTest, TotalLengthCommandStoresTheMatrixDirectory) {
+  matrix_dirname = "/old/";
+  row_table& t = element_list();
+  t.insert_row(1, element("matrixfile", "0", "yes", {{COL_RES1, "  /first/ more"}}));
+  t.insert_row(2, element("matrixfile", "0", "yes", {{COL_RES1, "   "}}));
+  button_calculate_length_clicked(rirerav.clist);
+  EXPECT_EQ(matrix_dirname, "/first/");
+  matrix_dirname.clear();
+}
+
 TEST_F(GeometryTest, TotalLengthCommandLogsAndShowsTheSum) {
   simple_line();
   element_list().insert_row(5, element("drift", "30"));
