@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
 
 #include "ground/document/rowtable.h"
 #include "ground/document/settings.h"
@@ -100,6 +101,18 @@ struct rirerav_format {
 };
 
 extern rirerav_format rirerav;
+
+// Globals that only the toolkit layer writes (the cores take the values they
+// need and hand new ones back), so they live here and no core can reach them.
+extern std::string matrix_dirname;  // prefix of transfer-matrix files
+extern int KOLVAR_select_row;       // selected element row
+extern int KOLVAR_element_id;       // last element id handed out
+
+// matrix_dirname := the directory that text names (matrix_directory_in: its
+// first word, cut to kTextLimit characters); a text without a word leaves it
+// as it was. Every writer goes through here with what a reader, walk or
+// setter handed back, except inserting a "matrixfile" row, which empties it.
+void set_matrix_dirname(std::string_view text);
 
 // The element list widget as a row_table, for walks, writers and readers.
 row_table& element_list();

@@ -5,11 +5,8 @@
 std::string KOLVAR_EXE = "/usr/local/kolvar/exe/kolvar";
 std::string KOLVAR_DATA = "/usr/local/kolvar/data/";
 std::string KOLVAR_filename = "kolvar-work";
-std::string matrix_dirname;
 std::string KOLVAR_default_inputfile = "kolvar.zub";
 std::string KOLVAR_default_importfile = "kolvar.in";
-int KOLVAR_select_row = 0;
-int KOLVAR_element_id = 0;
 
 std::string clip_text(std::string s) {
   if (s.size() > kTextLimit) s.resize(kTextLimit);
@@ -20,10 +17,6 @@ std::optional<std::string> matrix_directory_in(std::string_view text) {
   std::string w = first_word(text);
   if (w.empty()) return std::nullopt;
   return clip_text(std::move(w));
-}
-
-void set_matrix_dirname(std::string_view text) {
-  if (auto dir = matrix_directory_in(text)) matrix_dirname = std::move(*dir);
 }
 
 resolved_paths resolve_paths(const environment_values& env) {

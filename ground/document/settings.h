@@ -17,11 +17,8 @@ inline constexpr std::size_t kTextLimit = 254;
 extern std::string KOLVAR_EXE;        // engine executable
 extern std::string KOLVAR_DATA;       // data directory, ending in "/"
 extern std::string KOLVAR_filename;   // work-file base name
-extern std::string matrix_dirname;    // prefix of transfer-matrix files
 extern std::string KOLVAR_default_inputfile;   // current project file
 extern std::string KOLVAR_default_importfile;  // engine input file being imported
-extern int KOLVAR_select_row;         // selected element row
-extern int KOLVAR_element_id;         // last element id handed out
 
 // One magnetic-rigidity section: reference particle and its Brho.
 struct section_data {
@@ -58,11 +55,7 @@ std::string clip_text(std::string s);
 // word of the text (first_word), cut to kTextLimit characters; nothing when
 // the text holds no word. The project reader, the importer, the editor's
 // setter and the walks of the calculation, the tuning and the total length
-// all take the directory by this one rule and hand it back to their caller.
+// all take the directory by this one rule and hand it back to their caller;
+// the toolkit layer stores it with the same rule.
 std::optional<std::string> matrix_directory_in(std::string_view text);
 
-// matrix_dirname := the directory that text names by the rule above; a text
-// without a word leaves it as it was. The toolkit layer calls it with what a
-// reader, walk or setter handed back; inserting a "matrixfile" row is the
-// one other writer (it empties the prefix).
-void set_matrix_dirname(std::string_view text);

@@ -153,3 +153,16 @@ TEST(HeaderRow, IsWholeWhenBuiltOverStaleBytes) {
   EXPECT_EQ(r[COL_NAME].value_or("<no text>"), "KOLVAR");
   EXPECT_EQ(r[COL_ID].value_or("<no text>"), "1");
 }
+
+// The one setter of the matrix directory keeps to the rule of the readers
+// and walks (first word, cut to the text limit; no word, no change).
+TEST(MatrixDirectory, TheSetterKeepsToTheRule) {
+  matrix_dirname = "/old/";
+  set_matrix_dirname(" \t ");
+  EXPECT_EQ(matrix_dirname, "/old/");
+  set_matrix_dirname("  /new/ more");
+  EXPECT_EQ(matrix_dirname, "/new/");
+  set_matrix_dirname(std::string(300, 'x'));
+  EXPECT_EQ(matrix_dirname, std::string(kTextLimit, 'x'));
+  matrix_dirname.clear();
+}

@@ -56,14 +56,3 @@ TEST(Settings, MatrixDirectoryRule) {
   };
   for (const Case& c : cases) EXPECT_EQ(matrix_directory_in(c.text), c.dir) << c.name;
 }
-
-TEST(Settings, SettingTheMatrixDirectory) {
-  matrix_dirname = "/old/";
-  set_matrix_dirname(" \t ");
-  EXPECT_EQ(matrix_dirname, "/old/");  // a text without a word keeps it
-  set_matrix_dirname("  /new/ more");
-  EXPECT_EQ(matrix_dirname, "/new/");
-  set_matrix_dirname(std::string(300, 'x'));
-  EXPECT_EQ(matrix_dirname, std::string(kTextLimit, 'x'));
-  matrix_dirname.clear();
-}
