@@ -679,4 +679,3 @@ panel_slots assign_slots(const editor_desc& d) {
   }
   return out;
 }
-

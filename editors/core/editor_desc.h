@@ -101,8 +101,8 @@ void keep_untouched_texts(panel_state& typed, const panel_state& opened);
 // A type's extra work after the generic cells are written (row exists).
 // matrix_dir: the prefix of transfer-matrix files in effect, which a
 // "matrix" setter reads and a "matrixfile" setter replaces.
-using setter_hook = void (*)(row_table& t, int row, const editor_desc& d,
-                             const panel_state& s, std::string& matrix_dir);
+using setter_hook = void (*)(row_table& t, int row, const editor_desc& d, const panel_state& s,
+                             std::string& matrix_dir);
 
 struct editor_desc {
   std::string keyword;

@@ -7,8 +7,8 @@
 
 #include "ground/document/settings.h"
 #include "ground/text/text_file.h"
-#include "editors/core/element_columns.h"
 #include "ground/text/tokenize.h"
+#include "editors/core/element_columns.h"
 #include "engine/core/list_files.h"
 #include "nucdata/sirema.h"
 

@@ -12,7 +12,6 @@
 
 inline constexpr int kListLineLimit = 255;
 
-
 struct fragment_list {
   std::string lines;      // "%#.8g %#.8g\n" (Z, A) for each line with two tokens or more
   bool complete = true;   // false: the file ended before n lines were read

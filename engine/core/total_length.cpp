@@ -21,8 +21,7 @@ namespace {
 
 double matrix_length(row_table& t, int row, std::string& matrix_dir) {
   double length = 0.0;
-  const int r =
-      sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dir, 1);
+  const int r = sirema(p_matrix, cell_or_empty(t, row, cols::matrix::file), length, matrix_dir, 1);
   p_matrix.reset();  // only the length is wanted
   if (r != SIREMA_OK) {
     // A file that does not read gives the element no length.

@@ -536,14 +536,15 @@ std::string dump_hbook(const hbook_file& f) {
   for (std::size_t k = 0; k < f.objects.size(); ++k) {
     const hbook_object& o = f.objects[k];
     const histogram& h = o.hist;
-    out += "object " + std::to_string(k) + " directory \"" + escaped_text(o.directory) + "\" cycle " +
-           std::to_string(o.cycle) + " id " + std::to_string(h.id) + " kind " +
+    out += "object " + std::to_string(k) + " directory \"" + escaped_text(o.directory) +
+           "\" cycle " + std::to_string(o.cycle) + " id " + std::to_string(h.id) + " kind " +
            std::to_string(histogram_kind_of(h));
     std::snprintf(b, sizeof b, " status 0x%x\n", h.status);
     out += b;
     out += "  title \"" + escaped_text(h.title) + "\"\n";
-    std::snprintf(b, sizeof b, "  x %d %.9g %.9g\n  y %d %.9g %.9g\n", h.nx, static_cast<double>(h.xmin),
-                  static_cast<double>(h.xmax), h.ny, static_cast<double>(h.ymin), static_cast<double>(h.ymax));
+    std::snprintf(b, sizeof b, "  x %d %.9g %.9g\n  y %d %.9g %.9g\n", h.nx,
+                  static_cast<double>(h.xmin), static_cast<double>(h.xmax), h.ny,
+                  static_cast<double>(h.ymin), static_cast<double>(h.ymax));
     out += b;
     out += "  entries " + std::to_string(h.entries) + "\n";
     if (!h.edges.empty()) append_reals(out, "edges", h.edges);

@@ -39,7 +39,8 @@ TEST(DefaultRows, AreWholeWhenBuiltOverStaleBytes) {
     const row_cells r = built_over_stale_bytes<row_cells>([&] { return default_row(c.keyword); });
     const row_cells want = default_row(c.keyword);  // the golden file holds these
     for (int col = 0; col < kColumns; ++col)
-      EXPECT_EQ(r[col].value_or("<no text>"), want[col].value_or("<none>")) << c.keyword << " column " << col;
+      EXPECT_EQ(r[col].value_or("<no text>"), want[col].value_or("<none>"))
+          << c.keyword << " column " << col;
   }
 }
 

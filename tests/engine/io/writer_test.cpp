@@ -258,7 +258,8 @@ TEST(Writer, CountsTheRowsBeyondTheLimit) {
 TEST(Writer, FileThatCannotBeWrittenIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");
-  const engine_input_write w = write_engine_input_file(f.table, f.sections, "no-such-dir/work", no_dir());
+  const engine_input_write w =
+      write_engine_input_file(f.table, f.sections, "no-such-dir/work", no_dir());
   EXPECT_FALSE(w.ok);
   ASSERT_EQ(w.log.size(), 2u);
   EXPECT_EQ(w.log[0], "KOLVAR input file:no-such-dir/work.in\n");

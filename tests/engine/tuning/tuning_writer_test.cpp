@@ -18,8 +18,8 @@ namespace {
 
 // What a tuning write leaves: the file, the log, the result and the cells
 // the write may change.
-std::string dump_tuning_write(const tuning_input_write& w, const row_table& t, const std::string& file,
-                              const std::string& matrix_dir) {
+std::string dump_tuning_write(const tuning_input_write& w, const row_table& t,
+                              const std::string& file, const std::string& matrix_dir) {
   std::string out = "== file\n" + file + "== log\n";
   for (const std::string& l : w.log) out += "\"" + escaped(l) + "\"\n";
   out += std::string("== result\nok ") + (w.ok ? "yes" : "no") + "\nsections " + std::to_string(w.sections) +
@@ -55,7 +55,8 @@ class TuningWriterGolden : public ::testing::TestWithParam<std::string> {};
 TEST_P(TuningWriterGolden, MatchesGolden) {
   const std::string name = GetParam();
   const tuned r = tune_rows(read_file(tuning_dir() / (name + ".rows")));
-  expect_tuning_golden(name + ".golden", dump_tuning_write(r.w, r.rows.table, r.file, r.matrix_dir));
+  expect_tuning_golden(name + ".golden",
+                       dump_tuning_write(r.w, r.rows.table, r.file, r.matrix_dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TuningWriterGolden,

@@ -40,7 +40,8 @@ struct HbookWindowTest : MainWindowTest {
                   fs::copy_options::overwrite_existing);
   }
   GtkWidget* clist() const {
-    return rirerav.plot_window ? find_named(rirerav.plot_window, widget_names::kHbookIdList) : nullptr;
+    if (!rirerav.plot_window) return nullptr;
+    return find_named(rirerav.plot_window, widget_names::kHbookIdList);
   }
   std::vector<std::vector<std::string>> rows() const {
     std::vector<std::vector<std::string>> out;
