@@ -84,6 +84,8 @@ struct span {
   int column;
   const char* missing;
   bool file_name = false;  // the matrix file-name rule
+  // A line of exactly this many tokens gives its last one instead (0: none).
+  int short_form = 0;
 };
 
 enum class line_kind {
@@ -128,7 +130,8 @@ std::string file_name_rule(const std::string& s) {
 void apply_spans(row_cells& row, const std::vector<span>& spans, const tokens& v) {
   for (const span& s : spans)
     for (int i = 0; i < s.count; ++i) {
-      const std::size_t t = static_cast<std::size_t>(s.token - 1 + i);
+      std::size_t t = static_cast<std::size_t>(s.token - 1 + i);
+      if (s.short_form > 0 && v.size() == static_cast<std::size_t>(s.short_form)) t = v.size() - 1;
       std::string text = t < v.size() ? v[t] : std::string(s.missing);
       row[s.column + i] = s.file_name ? file_name_rule(text) : clip(text);
     }
@@ -239,6 +242,13 @@ line_spec values(std::vector<span> s, int limit = kImportValueLimit) {
   return line_spec{line_kind::values, std::move(s), 0, limit};
 }
 line_spec thickness(line_kind k, int density) { return line_spec{k, {}, density}; }
+// The matter's Fchstr: the writer puts it third on its line (Fklwi, Fenstr,
+// Fchstr); a line of four values carries it fourth.
+span fchstr_of_matter() {
+  span s = cells(4, 1, cols::matter::fchstr, "0.0000");
+  s.short_form = 3;
+  return s;
+}
 
 // The layouts by row keyword (a namespace of their own, since some of the
 // names are those of library functions).
@@ -310,7 +320,7 @@ const block_layout matter{
     .lines = {values({cells(1, 2, mt::am), cells(3, 1, mt::density)}),
               thickness(line_kind::thickness_c, mt::density), values({cells(1, 3, mt::mode_g)}),
               values({cells(1, 3, mt::dx)}),
-              values({cells(1, 2, mt::fklwi), cells(4, 1, mt::fchstr, "0.0000")}),
+              values({cells(1, 2, mt::fklwi), fchstr_of_matter()}),
               values({cells(1, 4, mt::mode_u)})}};
 const block_layout fragment_head{.lines = {values({cells(1, 2, cols::fragment::mode)})}};
 const block_layout table_head{.lines = {values({cells(1, 1, cols::table::count)})}};
@@ -415,9 +425,14 @@ outcome read_hbook(reader_state& st, const tokens& kw, row_cells& row, const blo
 outcome read_epax(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   read_layout(st, kw, row, layouts::empty_name);
   row[cols::epax::version] = "-1";
+  // The line carries the normalization, then the u for light projectiles or
+  // heavier fragments, then the other u: the order the writer uses, so that
+  // a written row comes back as it was.
+  static constexpr int columns[3] = {cols::epax::normalization, cols::epax::u_light,
+                                     cols::epax::u_heavy};
   for (std::size_t k = 0; k < 3; ++k) {
     double& remembered = st.epax_parameters[k];
-    const int column = cols::epax::normalization + static_cast<int>(k);
+    const int column = columns[k];
     if (k + 1 < kw.size()) {
       remembered = decimal_value(kw[k + 1].c_str());
       row[column] = k == 0 ? real_text(remembered) : clip(kw[k + 1]);

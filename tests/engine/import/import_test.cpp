@@ -369,13 +369,15 @@ const reader_case reader_cases[] = {
       {18, "6"},
       {19, "7"},
       {20, "8"},
-      {26, "0.0000"},
+      {26, "9"},
       {21, "10"},
       {24, "13"},
       {2, "0"}}},
     {"matter with a fourth value on line 5",
      "MATTER\n12 6 2\n2 500\n\n\n7 8 9 1.5\n\n",
      {{12, "1000.0000"}, {26, "1.5"}, {19, "7"}, {13, "0"}, {21, "0"}}},
+    {"matter with two values on line 5", "MATTER\n12 6 2\n2 500\n\n\n7 8\n\n",
+     {{19, "7"}, {20, "8"}, {26, "0.0000"}}},
     {"matter mode 4", "MATTER\n12 6 2\n4 500\n\n\n\n\n", {{12, "0"}}},
     {"matter from the reference particle",
      "MATTER\n12 6 2\n1 500\n\n\n\n\n",
@@ -468,10 +470,10 @@ const reader_case reader_cases[] = {
     {"hbook of another kind", "HBOOK x 5\n", {{0, "hbook1"}, {10, "5"}, {11, "0"}}},
     {"epax parameter",
      "EPAX-PARAMETER 1.1\n",
-     {{0, "epax"}, {1, ""}, {10, "-1"}, {11, "1.1000000"}, {12, "2.0000000"}, {13, "1.5000000"}}},
+     {{0, "epax"}, {1, ""}, {10, "-1"}, {11, "1.1000000"}, {12, "1.5000000"}, {13, "2.0000000"}}},
     {"epax parameters as written",
      "EPAX-PARAMETER 3 4 5\n",
-     {{11, "3.0000000"}, {12, "4"}, {13, "5"}}},
+     {{11, "3.0000000"}, {13, "4"}, {12, "5"}}},
     {"velto splines ascii", "VELTO_SPLINES_ASCII\n", {{1, ""}, {10, "1"}, {11, "0"}}},
     {"velto at the start", "VELTO-1.0\n", {{10, "1"}, {11, "1"}}},
     {"option switch debug",
@@ -667,12 +669,13 @@ TEST(Import, EpaxParametersAreRememberedWithinOneImport) {
   const import_result r =
       import_lines("EPAX-PARAMETER 1.1\nEPAX-PARAMETER\nEPAX-PARAMETER,,7\nEPAX-PARAMETER\n");
   ASSERT_EQ(r.rows.size(), 5u);
-  expect_cells(r, 2, {{11, "1.1000000"}, {12, "2.0000000"}, {13, "1.5000000"}}, "second");
-  expect_cells(r, 3, {{11, "0.0000000"}, {12, "7"}, {13, "1.5000000"}}, "third");
-  expect_cells(r, 4, {{11, "0.0000000"}, {12, "7.0000000"}, {13, "1.5000000"}}, "fourth");
-  // A new import starts from 1.0, 2.0, 1.5 again.
+  // The second value is the u in cell 13, the third the u in cell 12.
+  expect_cells(r, 2, {{11, "1.1000000"}, {13, "2.0000000"}, {12, "1.5000000"}}, "second");
+  expect_cells(r, 3, {{11, "0.0000000"}, {13, "7"}, {12, "1.5000000"}}, "third");
+  expect_cells(r, 4, {{11, "0.0000000"}, {13, "7.0000000"}, {12, "1.5000000"}}, "fourth");
+  // A new import starts from 1.0, 2.0, 1.5 again: a new row's own defaults.
   expect_cells(import_lines("EPAX-PARAMETER\n"), 1,
-               {{11, "1.0000000"}, {12, "2.0000000"}, {13, "1.5000000"}}, "fresh");
+               {{11, "1.0000000"}, {12, "1.5000000"}, {13, "2.0000000"}}, "fresh");
 }
 
 TEST(Import, VeltoSplineFormIsRemembered) {

@@ -70,11 +70,6 @@ inline std::string round_trip_unstable(const std::vector<row_cells>& rows) {
     if (k == "velto") return "velto rows come back as two rows" + where;
     // The option string comes back with its line end as a blank.
     if (k == "call") return "the call option string gains a blank" + where;
-    // Written in the order normalization, second u, first u; read in the
-    // order of the cells.
-    if (k == "epax" &&
-        real_text(cell(r, cols::epax::u_heavy)) != real_text(cell(r, cols::epax::u_light)))
-      return "epax parameters 2 and 3 exchanged" + where;
     // A density below the threshold is written as the literal 100 (matter:
     // 1), which reads back as that text and is then written as a real.
     if (k == "target" && decimal_value(cell(r, cols::target::density).c_str()) < 0.00001)
@@ -85,9 +80,6 @@ inline std::string round_trip_unstable(const std::vector<row_cells>& rows) {
       return k + " density written as 100" + where;
     if (k == "matter" && decimal_value(cell(r, cols::matter::density).c_str()) < 0.001)
       return "matter density written as 1" + where;
-    // Written as the third value of its line, read from a fourth.
-    if (k == "matter" && real_text(cell(r, cols::matter::fchstr)) != real_text("0"))
-      return "matter Fchstr is read from a fourth value" + where;
     // At most 19 pairs are written, but n lines are read.
     if (k == "fragment" && integer_value(cell(r, cols::fragment::mode).c_str()) == 2 &&
         integer_value(cell(r, cols::fragment::count).c_str()) > cols::fragment::pairs)

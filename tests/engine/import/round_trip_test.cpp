@@ -193,19 +193,18 @@ std::vector<trip_case> single_row_cases() {
                          run(cols::wedge::thick_u0,
                              {"1.0000000", "2.0000000", "3.0000000", "2.7000000", "0.50000000"})),
        {}},
-      // The fourth value of the line that carries Fchstr is read, but three are written.
       {"matter",
        make("matter", cell_list{{1, "mat"}, {2, "0"}} + run(cols::matter::am, five) +
                           run(cols::matter::g2, five) + run(cols::matter::fenstr, five) +
                           cell_list{{cols::matter::density, "2.2500000"},
                                     {cols::matter::fchstr, "0.50000000"}}),
-       {{cols::matter::fchstr, "0.0000"}}},
+       {}},
       {"matter without a density",
        make("matter", cell_list{{1, "mat"}} + run(cols::matter::am, five) +
                           run(cols::matter::g2, five) + run(cols::matter::fenstr, five) +
                           cell_list{{cols::matter::density, "0.0000000"},
                                     {cols::matter::fchstr, "0.0000000"}}),
-       {{cols::matter::density, "1"}, {cols::matter::fchstr, "0.0000"}}},
+       {{cols::matter::density, "1"}}},
       {"fragment of mode 2",
        make("fragment", {{1, "f"},
                          {cols::fragment::mode, "2"},
@@ -404,7 +403,7 @@ TEST(RoundTrip, RowsThatChangeShape) {
   EXPECT_EQ(*got[0][cols::velto::version], "1");
 
   // EPAX versions 2 and 3 are not read; version 1's parameters come back
-  // with the second and third exchanged, and the version -1.
+  // in their cells, with the version -1.
   EXPECT_TRUE(trip({make("epax", {{cols::epax::version, "1"}})}).empty());
   EXPECT_TRUE(trip({make("epax", {{cols::epax::version, "2"}})}).empty());
   got = trip({make("epax", {{cols::epax::version, "0"},
@@ -416,8 +415,8 @@ TEST(RoundTrip, RowsThatChangeShape) {
              make("epax", {{1, ""},
                            {cols::epax::version, "-1"},
                            {cols::epax::normalization, "1.0000000"},
-                           {cols::epax::u_heavy, "2.0000000"},
-                           {cols::epax::u_light, "1.5000000"}}),
+                           {cols::epax::u_heavy, "1.5000000"},
+                           {cols::epax::u_light, "2.0000000"}}),
              "epax");
 
   // RANDOMIZE lines and focus rows give no row.
