@@ -1,5 +1,5 @@
 # The floors of the program, from the ground up, and the floors each may
-# include. A floor names only floors above it in this list (so no circle and
+# include. A floor names only floors earlier in this list, below it (so no circle and
 # no arrow back up); a file includes freely within its own floor. The
 # floors_includes test holds every product file to this table, and each
 # floor's library links only the libraries of the floors it may include.

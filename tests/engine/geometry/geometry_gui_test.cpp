@@ -1,5 +1,6 @@
 // Calculate > "total length" and View > "spectrometer drawing" on the real
 // main window: the log line, the drawing window's slot and widgets, clicks.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -123,7 +124,8 @@ TEST_F(GeometryTest, DrawingWindowShowsTheRegionAndSelectsClickedElements) {
   auto pixel = [&](int x, int y) {
     const unsigned char* p = cairo_image_surface_get_data(img) +
                              y * cairo_image_surface_get_stride(img) + x * 4;
-    const uint32_t v = *reinterpret_cast<const uint32_t*>(p);
+    uint32_t v;  // a pixel as cairo stores it (native-endian ARGB)
+    std::memcpy(&v, p, sizeof v);
     return std::to_string((v >> 16) & 255) + "," + std::to_string((v >> 8) & 255) + "," +
            std::to_string(v & 255);
   };
@@ -223,7 +225,8 @@ TEST_F(GeometryTest, LabelsAreInTheFixedXFont) {
       const bool want_ink = q[0] == 0;
       const unsigned char* p =
           cairo_image_surface_get_data(img) + (oy + y) * cairo_image_surface_get_stride(img) + (ox + x) * 4;
-      const uint32_t v = *reinterpret_cast<const uint32_t*>(p);
+      uint32_t v;  // a pixel as cairo stores it (native-endian ARGB)
+    std::memcpy(&v, p, sizeof v);
       EXPECT_EQ(v & 0xffffff, want_ink ? 0u : 0xffffffu) << "at " << ox + x << "," << oy + y;
       ink += want_ink;
     }

@@ -1,6 +1,7 @@
 // The histogram-file window on real HBOOK files copied to <work>.hbk: the
 // list, plotting a clicked row in the graphics window, closing, and the
 // missing-file message.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sys/stat.h>
@@ -328,7 +329,8 @@ TEST_F(HbookWindowTest, screen_picture_is_drawn) {
   int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 300; ++x) {
-      uint32_t p = *reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
+      uint32_t p;  // a pixel as cairo stores it (native-endian ARGB)
+      std::memcpy(&p, data + y * stride + x * 4, sizeof p);
       int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
       if (r > g + 60 && r > b + 60) ++red;  // also the anti-aliased edges
     }
