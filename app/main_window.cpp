@@ -6,17 +6,10 @@
 #include "app/shell/rirerav.h"
 #include "app/shell/widget_names.h"
 #include "app/shell/widgets.h"
+#include "ground/document/sections.h"
 #include "editors/gui/editor.h"
 
 namespace {
-
-const char* const kSectionColours[kSections] = {
-    "LightSlateBlue", "red",       "green",     "yellow",         "cyan",
-    "magenta",        "LightGray", "orange",    "LawnGreen",      "pink",
-    "chocolate",      "SkyBlue",   "purple",    "goldenrod",      "red",
-    "green",          "LightSlateBlue", "yellow", "cyan",         "magenta",
-    "LightGray",      "orange",    "LawnGreen", "pink",           "chocolate",
-    "SkyBlue",        "purple",    "goldenrod", "red",            "green"};
 
 const char* const kColumnTitles[COL_P01] = {"ELEMENTS", "NAME", "LENGTH", "Enable", "res1",
                                             "res2",     "res3", "res4",   "res5",   "res6"};

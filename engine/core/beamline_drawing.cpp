@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ground/document/element_walk.h"
+#include "ground/document/sections.h"
 #include "editors/core/cell_format.h"
 #include "editors/core/element_columns.h"
 
@@ -197,20 +198,13 @@ drawing_palette x11_drawing_palette() {
       {"white", x11(255, 255, 255)},          {"black", x11(0, 0, 0)},
       {"blue", x11(0, 0, 255)},
   };
-  static const char* const kSectionNames[kSections] = {
-      "LightSlateBlue", "red",       "green",     "yellow",         "cyan",
-      "magenta",        "LightGray", "orange",    "LawnGreen",      "pink",
-      "chocolate",      "SkyBlue",   "purple",    "goldenrod",      "red",
-      "green",          "LightSlateBlue", "yellow", "cyan",         "magenta",
-      "LightGray",      "orange",    "LawnGreen", "pink",           "chocolate",
-      "SkyBlue",        "purple",    "goldenrod", "red",            "green"};
   auto colour = [](const char* name) {
     for (const named& n : kX11)
       if (std::strcmp(n.name, name) == 0) return n.colour;
     return rgb{};
   };
   drawing_palette p;
-  for (int k = 0; k < kSections; ++k) p.section[k] = colour(kSectionNames[k]);
+  for (int k = 0; k < kSections; ++k) p.section[k] = colour(kSectionColours[k]);
   p.white = colour("white");
   p.black = colour("black");
   p.red = colour("red");

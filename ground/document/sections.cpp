@@ -10,6 +10,14 @@ constexpr double kAmuSquared = 867681.1517718883;
 constexpr double kC = 3.1071306;            // with kAmu: the speed of light in these units
 }  // namespace
 
+const char* const kSectionColours[kSections] = {
+    "LightSlateBlue", "red",       "green",     "yellow",         "cyan",
+    "magenta",        "LightGray", "orange",    "LawnGreen",      "pink",
+    "chocolate",      "SkyBlue",   "purple",    "goldenrod",      "red",
+    "green",          "LightSlateBlue", "yellow", "cyan",         "magenta",
+    "LightGray",      "orange",    "LawnGreen", "pink",           "chocolate",
+    "SkyBlue",        "purple",    "goldenrod", "red",            "green"};
+
 double brho_from_energy(double e, double a, int q) {
   return std::sqrt((e + kTwoAmu) * e) * a / static_cast<double>(q) * kC / kAmu;
 }

@@ -11,6 +11,10 @@
 
 using section_array = std::array<section_data, kSections>;
 
+// The X colour name of each section: the element list colours a section's
+// rows with it, and the beam-line drawing draws the section in it.
+extern const char* const kSectionColours[kSections];
+
 // Brho in Tm of a particle of mass a (u) and charge state q at kinetic energy e
 // (MeV/u). No guard for q = 0 or a = 0: the result is then inf or nan.
 double brho_from_energy(double e, double a, int q);
