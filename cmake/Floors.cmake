@@ -20,4 +20,6 @@ set(KOLVAR_FLOORS
   "editors_gui|editors/gui|text,document,nucdata,editors_core,shell|gtk"
   "engine_gui|engine/gui|text,document,draw,nucdata,editors_core,engine_core,shell|gtk"
   "app|app|text,document,draw,nucdata,histo,editors_core,engine_core,shell,plots_gui,editors_gui,engine_gui|gtk"
+  # The dump program runs without a display: the toolkit-free floors only.
+  "tools|tools|text,document,draw,nucdata,histo,editors_core,engine_core|"
 )
