@@ -426,7 +426,7 @@ __attribute__((target(KOLVAR_LISTMODE_AVX2))) void fill_chunk_avx2(const fill_se
                                                                    std::uint64_t k,
                                                                    std::vector<char>& buf,
                                                                    partial_sums& out) {
-  fill_chunk_with<listmode_avx2_blocks>(f, k, buf, out);
+  fill_chunk_with<listmode_avx2_wide_blocks>(f, k, buf, out);
 }
 #endif
 

@@ -4,7 +4,7 @@
 // comma, a quote or a NUL before the last token wanted is handed to getparam
 // itself, which cuts it up in place.
 //
-// The scan looks at 32 bytes at a time: which are line breaks, blanks and
+// The scan looks at 32 or 64 bytes at a time: which are line breaks, blanks and
 // the characters only getparam may handle. It finds the line's end on the
 // way, and once the tokens wanted are found, the rest of the line only by
 // memchr.
@@ -24,11 +24,21 @@
 // Bytes the scan may read after a line's end.
 inline constexpr std::size_t kListmodeScanPadding = 64;
 
-// Masks of 32 bytes: line breaks, blanks (space, tab), and commas, quotes
-// and NULs.
-struct listmode_block_masks {
-  std::uint32_t newline, blank, special;
+// Masks of a block's bytes: line breaks, blanks (space, tab), and commas,
+// quotes and NULs.
+template <class Mask>
+struct listmode_masks {
+  Mask newline, blank, special;
 };
+using listmode_block_masks = listmode_masks<std::uint32_t>;
+using listmode_wide_masks = listmode_masks<std::uint64_t>;
+
+namespace listmode_detail {
+inline int lowest_bit(std::uint32_t m) { return __builtin_ctz(m); }
+inline int lowest_bit(std::uint64_t m) { return __builtin_ctzll(m); }
+inline int bit_count(std::uint32_t m) { return __builtin_popcount(m); }
+inline int bit_count(std::uint64_t m) { return __builtin_popcountll(m); }
+}  // namespace listmode_detail
 
 struct listmode_scalar_blocks {
   static constexpr bool kPopcount = false;
@@ -80,6 +90,22 @@ struct listmode_avx2_blocks {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(special))};
   }
 };
+
+// 64 bytes at a time: a record of the usual length takes three steps of the
+// scan instead of five, and the bookkeeping per step is the same.
+struct listmode_avx2_wide_blocks {
+  static constexpr bool kPopcount = true;
+  __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline listmode_wide_masks
+  classify(const char* b) {
+    const listmode_block_masks lo = listmode_avx2_blocks::classify(b);
+    const listmode_block_masks hi = listmode_avx2_blocks::classify(b + 32);
+    auto join = [](std::uint32_t l, std::uint32_t h) {
+      return std::uint64_t{l} | std::uint64_t{h} << 32;
+    };
+    return {join(lo.newline, hi.newline), join(lo.blank, hi.blank),
+            join(lo.special, hi.special)};
+  }
+};
 #endif
 
 struct listmode_line_tokens {
@@ -100,41 +126,46 @@ struct listmode_line_tokens {
   // cut_line() once the line is known whole.
   template <class Blocks>
   __attribute__((always_inline)) inline char* scan(char* line, char* stop) {
+    using listmode_detail::bit_count;
+    using listmode_detail::lowest_bit;
+    using mask = decltype(Blocks::classify(line).newline);
+    constexpr int kWidth = 8 * sizeof(mask);
     n = 0;
     cut = needs_cut = false;
-    std::uint32_t carry = 0;  // the byte before the block belongs to a token
-    bool in_last = false;     // the last token wanted has started
-    for (char* b = line;; b += 32) {
-      const listmode_block_masks m = Blocks::classify(b);
+    have_save_point_ = false;
+    mask carry = 0;        // the byte before the block belongs to a token
+    bool in_last = false;  // the last token wanted has started
+    for (char* b = line;; b += kWidth) {
+      const listmode_masks<mask> m = Blocks::classify(b);
       // Bytes of the line in this block.
-      const std::uint32_t mine = m.newline ? (m.newline & (0u - m.newline)) - 1u : ~0u;
-      char* const line_end = m.newline ? b + __builtin_ctz(m.newline) : nullptr;
+      const mask mine = m.newline ? (m.newline & (mask{0} - m.newline)) - 1u : ~mask{0};
+      char* const line_end = m.newline ? b + lowest_bit(m.newline) : nullptr;
       if (m.special & mine) {
         needs_cut = true;
-        return line_end ? line_end : rest_of_line(b + 32, stop);
+        return line_end ? line_end : rest_of_line(b + kWidth, stop);
       }
       // Blanks, and the line's end, end tokens.
-      const std::uint32_t stops = m.blank | ~mine;
+      const mask stops = m.blank | ~mine;
       if (in_last) {
-        if (stops) return line_end ? line_end : rest_of_line(b + 32, stop);
+        if (stops) return line_end ? line_end : rest_of_line(b + kWidth, stop);
         continue;
       }
-      const std::uint32_t inside = ~stops;
-      std::uint32_t starts = inside & ~((inside << 1) | carry);
-      carry = inside >> 31;
+      const mask inside = ~stops;
+      mask starts = inside & ~((inside << 1) | carry);
+      carry = inside >> (kWidth - 1);
       int count = 0;
-      if constexpr (Blocks::kPopcount) count = __builtin_popcount(starts);
+      if constexpr (Blocks::kPopcount) count = bit_count(starts);
       if (Blocks::kPopcount && n + count < limit &&
           ((wanted >> n) & ((std::uint32_t{1} << count) - 1u)) == 0) {
         n += count;  // none of these is wanted
       } else {
         while (starts) {
-          const int i = __builtin_ctz(starts);
+          const int i = lowest_bit(starts);
           start[n] = b + i;
           if (++n == limit) {
             // Done once the token ends in this block.
-            if (stops & ~((std::uint32_t{2} << i) - 1u))
-              return line_end ? line_end : rest_of_line(b + 32, stop);
+            if (stops & ~((mask{2} << i) - 1u))
+              return line_end ? line_end : rest_of_line(b + kWidth, stop);
             in_last = true;
             break;
           }
@@ -149,6 +180,7 @@ struct listmode_line_tokens {
   void cut_line(char* line) {
     cut = true;
     needs_cut = false;
+    have_save_point_ = false;
     n = getparam(line, start, limit);
   }
 
@@ -181,7 +213,14 @@ struct listmode_line_tokens {
     return listmode_atof(start[j], end_of(j), fast_reals);
   }
 
-  int save_point() const { return n > 0 ? int_at(0) : -1; }
+  // Read once a line: the 2D fill asks before and in listmode_take.
+  int save_point() const {
+    if (!have_save_point_) {
+      save_point_ = n > 0 ? int_at(0) : -1;
+      have_save_point_ = true;
+    }
+    return save_point_;
+  }
   int fragment_id() const { return n > 1 ? int_at(1) : -1; }
   // Quantity k, 1 to 14: token k + 2; a missing one is kListmodeMissing, a
   // missing weight 1.0.
@@ -191,6 +230,9 @@ struct listmode_line_tokens {
   }
 
  private:
+  mutable int save_point_ = -1;
+  mutable bool have_save_point_ = false;
+
   static char* rest_of_line(char* from, char* stop) {
     return static_cast<char*>(std::memchr(from, '\n', static_cast<std::size_t>(stop - from) + 1));
   }
