@@ -425,28 +425,83 @@ TEST(ListmodeInputEnd, a_failed_read_of_a_plain_file_is_reported) {
 
 // ---- tokens in place ----
 
+// Every scan the fill may take: the portable one, and those of the
+// processor's vector units where it has them.
+enum class scan_kind { scalar, sse2, avx2, avx2_wide };
+
+#if defined(KOLVAR_LISTMODE_X86)
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) char* scan_avx2(listmode_line_tokens& t,
+                                                              char* line, char* stop) {
+  return t.scan<listmode_avx2_blocks>(line, stop);
+}
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) char* scan_avx2_wide(listmode_line_tokens& t,
+                                                                   char* line, char* stop) {
+  return t.scan<listmode_avx2_wide_blocks>(line, stop);
+}
+#endif
+
+bool scan_runs(scan_kind k) {
+#if defined(KOLVAR_LISTMODE_X86)
+  if (k == scan_kind::avx2 || k == scan_kind::avx2_wide)
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  return true;
+#else
+  return k == scan_kind::scalar;
+#endif
+}
+
+char* scan_with(scan_kind k, listmode_line_tokens& t, char* line, char* stop) {
+#if defined(KOLVAR_LISTMODE_X86)
+  switch (k) {
+    case scan_kind::sse2: return t.scan<listmode_sse2_blocks>(line, stop);
+    case scan_kind::avx2: return scan_avx2(t, line, stop);
+    case scan_kind::avx2_wide: return scan_avx2_wide(t, line, stop);
+    case scan_kind::scalar: break;
+  }
+#endif
+  (void)k;
+  return t.scan<listmode_scalar_blocks>(line, stop);
+}
+
 // Every token the in-place split finds, read as getparam, atoi and strtod
-// read the tokens of the same line.
+// read the tokens of the same line; with every scan, and with only some
+// tokens wanted (the last one always, as the fill asks).
 void expect_tokens_as_getparam(const std::string& text, int limit) {
-  std::string a = text, b = text;
+  std::string a = text;
   char* want[kMaxParams];
   const int n = getparam(a.data(), want);
-  // In place the line ends at a '\n' with room after it.
-  b += '\n';
-  b.append(64, 'x');
-  listmode_line_tokens t;
-  t.limit = limit;
-  t.fast_reals = listmode_fast_reals();
-  t.split(b.data(), b.data() + text.size());
-  ASSERT_EQ(std::min(n, limit), t.n) << '"' << text << '"';
-  for (int i = 0; i < t.n; ++i) {
-    EXPECT_EQ(std::atoi(want[i]), t.int_at(i)) << '"' << text << "\" token " << i;
-    const double x = std::strtod(want[i], nullptr), y = t.real_at(i);
-    if (std::isnan(x)) {
-      EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" token " << i;
-    } else {
-      EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x))
-          << '"' << text << "\" token " << i << " " << x << " vs " << y;
+  const std::uint32_t last = std::uint32_t{1} << (limit - 1);
+  for (const std::uint32_t wanted :
+       {std::uint32_t{0xFFFF}, 0x3u | last, 0x1u | last | (std::uint32_t{1} << (limit / 2))}) {
+    for (const scan_kind k :
+         {scan_kind::scalar, scan_kind::sse2, scan_kind::avx2, scan_kind::avx2_wide}) {
+      if (!scan_runs(k)) continue;
+      SCOPED_TRACE(static_cast<int>(k));
+      // In place the line ends at a '\n' with room after it.
+      std::string b = text;
+      b += '\n';
+      b.append(kListmodeScanPadding, 'x');
+      listmode_line_tokens t;
+      t.limit = limit;
+      t.wanted = wanted;
+      t.fast_reals = listmode_fast_reals();
+      char* const end = scan_with(k, t, b.data(), b.data() + text.size());
+      ASSERT_EQ(b.data() + text.size(), end) << '"' << text << '"';
+      if (t.needs_cut) t.cut_line(b.data());
+      ASSERT_EQ(std::min(n, limit), t.n) << '"' << text << '"';
+      for (int i = 0; i < t.n; ++i) {
+        if (!t.cut && !((wanted >> i) & 1u)) continue;
+        EXPECT_EQ(std::atoi(want[i]), t.int_at(i)) << '"' << text << "\" token " << i;
+        const double x = std::strtod(want[i], nullptr), y = t.real_at(i);
+        if (std::isnan(x)) {
+          EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" token " << i;
+        } else {
+          EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x))
+              << '"' << text << "\" token " << i << " " << x << " vs " << y;
+        }
+      }
+      EXPECT_EQ(t.n > 0 ? std::atoi(want[0]) : -1, t.save_point());
     }
   }
 }
@@ -472,6 +527,20 @@ TEST(ListmodeLineTokens, random_lines_read_as_getparam_atoi_and_strtod_read_them
   static const char alphabet[] = "0123456789-+.eE \t,x'\"\r\vnaif";
   std::uniform_int_distribution<int> len(0, 120), pick(0, sizeof alphabet - 2);
   for (int i = 0; i < 30000; ++i) {
+    std::string s;
+    const int n = len(g);
+    for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
+    expect_tokens_as_getparam(s, 1 + i % 16);
+  }
+}
+
+// Lines without the characters only getparam handles, long enough for
+// tokens to cross every block edge of the scans.
+TEST(ListmodeLineTokens, long_plain_lines_read_as_getparam_atoi_and_strtod_read_them) {
+  std::mt19937 g(29);
+  static const char alphabet[] = "0123456789-+.eE  \t";
+  std::uniform_int_distribution<int> len(0, 200), pick(0, sizeof alphabet - 2);
+  for (int i = 0; i < 20000; ++i) {
     std::string s;
     const int n = len(g);
     for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
