@@ -184,25 +184,24 @@ void KOLVAR_field_edit(GtkWidget*, gpointer data) {
   p[1] = small(kolvar_add_entry_to_box(40, q.c_str(), TRUE, row, FALSE, FALSE, 0, nullptr, nullptr,
                                        nullptr, 0));
 
-  row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
-  kolvar_add_label_to_box("Energy:", row, FALSE, FALSE, 0);
-  p[2] = kolvar_add_entry_to_box(40, real_text(f.e).c_str(), TRUE, row, TRUE, TRUE, 0,
-                                 "activate", G_CALLBACK(set_field_by_e), k, 2);
-  kolvar_add_label_to_box("MeV/u", row, FALSE, FALSE, 0);
-  b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
-                                     G_CALLBACK(set_field_by_e), k, 2));
-  gtk_widget_set_name(b, widget_names::kFieldSetEnergy);
-  g_signal_connect_swapped(G_OBJECT(b), "clicked", G_CALLBACK(close_field_window), nullptr);
-
-  row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
-  kolvar_add_label_to_box("Brho:", row, FALSE, FALSE, 0);
-  p[3] = kolvar_add_entry_to_box(40, real_text(f.brho).c_str(), TRUE, row, TRUE, TRUE, 0,
-                                 "activate", G_CALLBACK(set_field_by_brho), k, 2);
-  kolvar_add_label_to_box("Tm", row, FALSE, FALSE, 0);
-  b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
-                                     G_CALLBACK(set_field_by_brho), k, 2));
-  gtk_widget_set_name(b, widget_names::kFieldSetBrho);
-  g_signal_connect_swapped(G_OBJECT(b), "clicked", G_CALLBACK(close_field_window), nullptr);
+  // The energy row and the Brho row: a value that sets the section on
+  // "activate" or on its "set" button, which also closes the window.
+  auto value_row = [&](const char* label, double value, const char* unit, GCallback set,
+                       const char* set_name) {
+    row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
+    kolvar_add_label_to_box(label, row, FALSE, FALSE, 0);
+    GtkWidget* entry = kolvar_add_entry_to_box(40, real_text(value).c_str(), TRUE, row, TRUE, TRUE,
+                                               0, "activate", set, k, 2);
+    kolvar_add_label_to_box(unit, row, FALSE, FALSE, 0);
+    b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked", set, k, 2));
+    gtk_widget_set_name(b, set_name);
+    g_signal_connect_swapped(G_OBJECT(b), "clicked", G_CALLBACK(close_field_window), nullptr);
+    return entry;
+  };
+  p[2] = value_row("Energy:", f.e, "MeV/u", G_CALLBACK(set_field_by_e),
+                   widget_names::kFieldSetEnergy);
+  p[3] = value_row("Brho:", f.brho, "Tm", G_CALLBACK(set_field_by_brho),
+                   widget_names::kFieldSetBrho);
 
   if (i <= 12)
     small(kolvar_add_button_to_box("copy them to following sections", vbox, FALSE, FALSE, 0,
