@@ -6,20 +6,42 @@ set -u
 exe="$1"
 shared="$2"
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-
-fail() { echo "FAIL: $*"; exit 1; }
-# The program detaches at once; on a busy machine its window and its output
-# can take a while. Polls up to 60 s, so a broken start fails, not hangs.
-wait_until() {
-  for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
-  return 1
+xvfb=""
+cleanup() {
+  # The program detaches; end what it left on our display before the display.
+  pkill -f -x "$exe" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
 }
+trap cleanup EXIT
+
+# What a failure needs to be understood: what the program printed, whether
+# it still runs, what the display holds and what the X server said.
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"; cat "$work/out" 2>/dev/null
+  echo "--- program processes:"; pgrep -a -x -f "$exe" || echo "(none)"
+  echo "--- windows on $DISPLAY:"; xwininfo -root -tree 2>&1 | head -40
+  echo "--- X server:"; tail -20 "$work/xvfb.log" 2>/dev/null
+  exit 1
+}
+
+# Polls for up to 60 s of wall time, so a broken start fails, not hangs, and
+# a busy machine gets the whole minute whatever each try costs.
+wait_until() {
+  local end=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$end" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+DISPLAY=":none"
+wait_until test -s "$work/display" || fail "the virtual X server did not start"
+export DISPLAY=":$(cat "$work/display")"
 
 # With the shared data directory: AME2003 is read and the window shows.
 (cd "$work" && KOLVAR_DATA="$shared/data" "$exe" >"$work/out" 2>&1)
