@@ -143,39 +143,28 @@ std::vector<int> histogram_ids(const histogram_memory& m) {
   return ids;
 }
 
-namespace {
-
-int channel_of(float v, int n, float lo, float hi, const std::vector<float>& edges) {
-  if (!(v >= lo)) return 0;  // also NaN
-  if (v >= hi) return n + 1;
-  if (!edges.empty()) {
-    // First edge above v; bins are 1-based.
-    int a = 0, b = n;  // edges[a] <= v < edges[b]
-    while (b - a > 1) {
-      int c = (a + b) / 2;
-      if (v >= edges[static_cast<std::size_t>(c)]) a = c; else b = c;
-    }
-    return a + 1;
-  }
-  float factor = static_cast<float>(n) / (hi - lo);
-  const float pos = (v - lo) * factor;
-  // A binning read from a damaged file can make pos infinite or NaN.
-  if (!(pos < static_cast<float>(n))) return n;
-  int i = static_cast<int>(pos) + 1;
-  if (i < 1) i = 1;
-  return i;
+histogram_axis x_axis(const histogram& h) {
+  histogram_axis a;
+  a.n = h.nx;
+  a.lo = h.xmin;
+  a.hi = h.xmax;
+  a.factor = static_cast<float>(h.nx) / (h.xmax - h.xmin);
+  if (!h.edges.empty()) a.edges = &h.edges;
+  return a;
 }
 
-}  // namespace
-
-int x_channel(const histogram& h, float x) {
-  return channel_of(x, h.nx, h.xmin, h.xmax, h.edges);
+histogram_axis y_axis(const histogram& h) {
+  histogram_axis a;
+  a.n = h.ny;
+  a.lo = h.ymin;
+  a.hi = h.ymax;
+  a.factor = static_cast<float>(h.ny) / (h.ymax - h.ymin);
+  return a;
 }
 
-int y_channel(const histogram& h, float y) {
-  static const std::vector<float> none;
-  return channel_of(y, h.ny, h.ymin, h.ymax, none);
-}
+int x_channel(const histogram& h, float x) { return x_axis(h).channel(x); }
+
+int y_channel(const histogram& h, float y) { return y_axis(h).channel(y); }
 
 void fill_1d(histogram& h, float x, float w) {
   ++h.entries;

@@ -87,6 +87,38 @@ void delete_histogram(histogram_memory& m, int id);
 // Identifiers of all histograms in ascending order.
 std::vector<int> histogram_ids(const histogram_memory& m);
 
+// An axis's binning with its scale worked out once: the channel of a value,
+// 0 underflow, 1..n, n+1 overflow. Fills of many values use it so that each
+// does not divide again.
+struct histogram_axis {
+  int n = 0;
+  float lo = 0.0f, hi = 0.0f;
+  float factor = 0.0f;                       // n / (hi - lo), as each fill works it out
+  const std::vector<float>* edges = nullptr;  // variable bins, or none
+
+  int channel(float v) const {
+    if (!(v >= lo)) return 0;  // also NaN
+    if (v >= hi) return n + 1;
+    if (edges) {
+      // First edge above v; bins are 1-based.
+      int a = 0, b = n;  // edges[a] <= v < edges[b]
+      while (b - a > 1) {
+        const int c = (a + b) / 2;
+        if (v >= (*edges)[static_cast<std::size_t>(c)]) a = c; else b = c;
+      }
+      return a + 1;
+    }
+    const float pos = (v - lo) * factor;
+    // A binning read from a damaged file can make pos infinite or NaN.
+    if (!(pos < static_cast<float>(n))) return n;
+    int i = static_cast<int>(pos) + 1;
+    if (i < 1) i = 1;
+    return i;
+  }
+};
+histogram_axis x_axis(const histogram& h);
+histogram_axis y_axis(const histogram& h);
+
 // Channel of x on the x axis: 0 underflow, 1..nx, nx+1 overflow.
 int x_channel(const histogram& h, float x);
 int y_channel(const histogram& h, float y);

@@ -220,7 +220,9 @@ listmode_filler::listmode_filler(const listmode_request& request) : q(request) {
     for (int f = 0; f < kListmodeFragments; ++f) fragment[f] = booked(kListmodeHistogram + 1 + f);
 }
 
-int listmode_filler::tokens_needed() const {
+int listmode_filler::tokens_needed() const { return listmode_tokens_needed(q); }
+
+int listmode_tokens_needed(const listmode_request& q) {
   int n = 2;  // save point and fragment ID
   auto need = [&](int k) {
     if (k >= 1 && k <= kListmodeQuantities) n = std::max(n, k + 2);

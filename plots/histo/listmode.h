@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,85 @@ inline bool exact_decimal(const char* p, bool negative, double& out) {
   return true;
 }
 
+// The shape the engine prints its reals in, "%.6e": d.dddddde+dd, read at
+// fixed places. The same mantissa and power of ten as exact_decimal finds,
+// so the same value, without its loops. p starts with a digit; each byte is
+// looked at only while the ones before fit, so p may be a short NUL-ended
+// text.
+inline bool engine_real(const char* p, bool negative, double& out) {
+  if (p[1] != '.') return false;
+  for (int i = 2; i < 8; ++i)
+    if (!is_digit(p[i])) return false;
+  if ((p[8] != 'e' && p[8] != 'E') || (p[9] != '+' && p[9] != '-') || !is_digit(p[10]) ||
+      !is_digit(p[11]) || is_digit(p[12]))
+    return false;
+  auto d = [p](int i) { return static_cast<std::uint32_t>(p[i] - '0'); };
+  const std::uint32_t m = d(0) * 1000000u + d(2) * 100000u + d(3) * 10000u + d(4) * 1000u +
+                          d(5) * 100u + d(6) * 10u + d(7);
+  const int e = static_cast<int>(d(10) * 10u + d(11));
+  const int e10 = (p[9] == '-' ? -e : e) - 6;
+  if (e10 < -22 || e10 > 22) return false;
+  if (m == 0) {
+    out = negative ? -0.0 : 0.0;
+    return true;
+  }
+  double v = static_cast<double>(m);
+  v = e10 < 0 ? v / kExactPowers[-e10] : v * kExactPowers[e10];
+  out = negative ? -v : v;
+  return true;
+}
+
+// engine_real for text with at least 16 readable bytes from p on (a line in a
+// padded buffer): the bytes are looked at all at once, and neither the signs
+// nor the size of the exponent take a branch. The mantissa times 10^e is one
+// multiplication by 10^e, or one division by 10^-e, with the other operand 1:
+// the same single rounding as engine_real's.
+inline bool engine_real_padded(const char* p, bool negative, double& out) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
+  auto digits = [](std::uint64_t x) {  // every byte of x a digit
+    return ((x & kHigh) == kZeros) & (((x + 0x0606060606060606u) & kHigh) == kZeros);
+  };
+  std::uint64_t a, b;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 8, 8);
+  // a: the mantissa, its point made a '0'; b: 'e', the sign, two digits.
+  const std::uint64_t a0 = a ^ (std::uint64_t{'.' ^ '0'} << 8);
+  const unsigned e_char = static_cast<unsigned>(b & 0xFF) | 0x20u;
+  const unsigned sign = static_cast<unsigned>(b >> 8 & 0xFF);
+  const std::uint64_t exponent = (b >> 16 & 0xFFFF) | (kZeros & ~std::uint64_t{0xFFFF});
+  const char after = static_cast<char>(b >> 32 & 0xFF);
+  if (!(digits(a0) & (static_cast<unsigned>(a >> 8 & 0xFF) == '.') & (e_char == 'e') &
+        ((sign == '+') | (sign == '-')) & digits(exponent) & !is_digit(after)))
+    return false;
+  // "d0 d1..d6" as one number: the point's byte dropped, a 0 put in front,
+  // then eight digits at once.
+  std::uint64_t v = a0 - kZeros;
+  v = (v & 0xFF) << 8 | (v & ~std::uint64_t{0xFFFF});
+  v = v * 10 + (v >> 8);
+  v = ((v & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32)) +
+       ((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32))) >>
+      32;
+  const int e = static_cast<int>((b >> 16 & 0xFF) - '0') * 10 + static_cast<int>((b >> 24 & 0xFF) - '0');
+  const int minus = sign == '-';
+  const int e10 = ((e ^ -minus) + minus) - 6;
+  if (static_cast<unsigned>(e10 + 22) > 44u) return false;
+  // Index 22 + e10: 10^e10 and 1 for e10 >= 0, 1 and 10^-e10 below.
+  static constexpr double kTimes[] = {1,    1,    1,    1,    1,    1,    1,    1,    1,
+                                      1,    1,    1,    1,    1,    1,    1,    1,    1,
+                                      1,    1,    1,    1,    1e0,  1e1,  1e2,  1e3,  1e4,
+                                      1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                      1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kOver[] = {1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14,
+                                     1e13, 1e12, 1e11, 1e10, 1e9,  1e8,  1e7,  1e6,  1e5,
+                                     1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,
+                                     1,    1,    1,    1,    1,    1,    1,    1,    1,
+                                     1,    1,    1,    1,    1,    1,    1,    1,    1};
+  const double x = static_cast<double>(static_cast<std::uint32_t>(v)) * kTimes[22 + e10] /
+                   kOver[22 + e10];
+  out = negative ? -x : x;
+  return true;
+}
+
 // The fast path of listmode_atof: true, with the value strtod gives, for
 // plain decimal text; false for text that strtod must read.
 inline bool fast_real(const char* s, double& out) {
@@ -140,6 +220,7 @@ inline bool fast_real(const char* s, double& out) {
   if (negative) ++p;
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
   if (!is_digit(*p) && !(*p == '.' && is_digit(p[1]))) return false;
+  if (is_digit(*p) && engine_real(p, negative, out)) return true;
   return exact_decimal(p, negative, out);
 }
 
@@ -248,7 +329,7 @@ struct listmode_pairing {
 // otherwise. Every fill's path shares this, so they all read records alike.
 template <class Tokens, class Sink>
 __attribute__((always_inline)) inline void listmode_take(const listmode_request& q,
-                                                         listmode_pairing& p, const Tokens& t,
+                                                         listmode_pairing& p, Tokens& t,
                                                          Sink& sink) {
   const int save_point = t.save_point();
   const bool all = q.fragment_id == -1;
@@ -293,6 +374,9 @@ struct listmode_filler {
   std::array<histogram*, kListmodeFragments> fragment{};
   listmode_pairing pairing;
 };
+
+// Tokens a record must be split into for request q.
+int listmode_tokens_needed(const listmode_request& q);
 
 // Reads every remaining record of r and fills the booked histograms; returns
 // the number of records.

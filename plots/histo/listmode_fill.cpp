@@ -15,6 +15,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "plots/histo/histogram.h"
@@ -160,6 +161,9 @@ struct sum_layout {
   bool shared = false;
   const histogram* binning = nullptr;  // shared: any of the histograms
   std::array<std::size_t, kTargets> cells{}, sumw2{};
+  // The axes of array k's histogram, and its cells in a row (2D).
+  std::array<histogram_axis, kTargets> x, y;
+  std::array<std::size_t, kTargets> row{};
 };
 
 bool same_binning(const histogram& a, const histogram& b) {
@@ -181,6 +185,9 @@ sum_layout layout_for(const targets& t) {
     if (!h) continue;
     l.cells[k] = h->cells.size();
     l.sumw2[k] = h->sumw2.size();
+    l.x[k] = x_axis(*h);
+    l.y[k] = y_axis(*h);
+    l.row[k] = static_cast<std::size_t>(h->nx + 2);
   }
   return l;
 }
@@ -220,18 +227,40 @@ struct partial_sink {
   const sum_layout& l;
   partial_sums& s;
 
-  void add1(int k, const histogram& h, float x, float w) {
+  void add1(int k, float x, float w) {
     ++s.entries[k];
-    const auto i = static_cast<std::size_t>(x_channel(h, x));
+    const auto i = static_cast<std::size_t>(l.x[k].channel(x));
     if (i >= s.cells[k].size()) return;
     s.cells[k][i] += static_cast<double>(w);
     if (i < s.sumw2[k].size()) s.sumw2[k][i] += static_cast<double>(w * w);
   }
-  void add2(int k, const histogram& h, float x, float y, float w) {
+  // A 2D cell is seldom in the cache: it is fetched ahead and added to a few
+  // fills later, in the order of the fills.
+  static constexpr unsigned kPending = 8;
+  std::array<double*, kPending> cell{};
+  std::array<double, kPending> weight{};
+  unsigned next = 0;  // the slot of the next fill, and of the oldest once all are used
+  bool full = false;
+
+  void add2(int k, float x, float y, float w) {
     ++s.entries[k];
-    const auto i = static_cast<std::size_t>(y_channel(h, y)) * static_cast<std::size_t>(h.nx + 2) +
-                   static_cast<std::size_t>(x_channel(h, x));
-    if (i < s.cells[k].size()) s.cells[k][i] += static_cast<double>(w);
+    const auto i = static_cast<std::size_t>(l.y[k].channel(y)) * l.row[k] +
+                   static_cast<std::size_t>(l.x[k].channel(x));
+    if (i >= s.cells[k].size()) return;
+    double* const c = &s.cells[k][i];
+    __builtin_prefetch(c, 1);
+    if (full) *cell[next] += weight[next];
+    cell[next] = c;
+    weight[next] = static_cast<double>(w);
+    next = (next + 1) % kPending;
+    full = full || next == 0;
+  }
+  // The fills still waiting, in their order.
+  void flush() {
+    for (unsigned j = full ? next : 0; j < next + (full ? kPending : 0); ++j)
+      *cell[j % kPending] += weight[j % kPending];
+    next = 0;
+    full = false;
   }
   bool has_fragment(int fragment_id) const {
     return fragment_id >= 0 && fragment_id < kListmodeFragments && t[1 + fragment_id];
@@ -239,20 +268,20 @@ struct partial_sink {
   void fill1(int fragment_id, float x, float w) {
     if (l.shared) {
       const int k = has_fragment(fragment_id) ? fragment_id : kListmodeFragments;
-      if (k < kListmodeFragments || t[0]) add1(k, *l.binning, x, w);
+      if (k < kListmodeFragments || t[0]) add1(k, x, w);
       return;
     }
-    if (t[0]) add1(0, *t[0], x, w);
-    if (has_fragment(fragment_id)) add1(1 + fragment_id, *t[1 + fragment_id], x, w);
+    if (t[0]) add1(0, x, w);
+    if (has_fragment(fragment_id)) add1(1 + fragment_id, x, w);
   }
   void fill2(int fragment_id, float x, float y, float w) {
     if (l.shared) {
       const int k = has_fragment(fragment_id) ? fragment_id : kListmodeFragments;
-      if (k < kListmodeFragments || t[0]) add2(k, *l.binning, x, y, w);
+      if (k < kListmodeFragments || t[0]) add2(k, x, y, w);
       return;
     }
-    if (t[0]) add2(0, *t[0], x, y, w);
-    if (has_fragment(fragment_id)) add2(1 + fragment_id, *t[1 + fragment_id], x, y, w);
+    if (t[0]) add2(0, x, y, w);
+    if (has_fragment(fragment_id)) add2(1 + fragment_id, x, y, w);
   }
 };
 
@@ -318,11 +347,21 @@ struct fill_setup {
   const sum_layout& layout;
   const chunk_plan& plan;
   std::size_t block;
-  int tokens;
+  int tokens;            // the scan finds these
+  int lazy_tokens;       // and the weight beyond them only when a fill asks
   std::uint32_t wanted;  // tokens whose value may be asked for
   bool fast_reals;
   bool avx2;
 };
+
+// The tokens every record is scanned for: those of the quantities a record
+// is asked for whenever its save point fits (the weight is asked for only
+// with a fill, and is found then).
+int eager_tokens(const listmode_request& q) {
+  listmode_request without_weight = q;
+  without_weight.count_mode = 1;
+  return listmode_tokens_needed(without_weight);
+}
 
 std::uint32_t wanted_tokens(const listmode_request& q) {
   std::uint32_t w = 0x3;  // save point and fragment ID
@@ -344,6 +383,13 @@ bool has_avx2() {
 #endif
 }
 
+#if defined(KOLVAR_LISTMODE_X86)
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) void more_tokens_avx2(listmode_line_tokens& t,
+                                                                    int want) {
+  t.find_more_with<listmode_avx2_wide_blocks>(want);
+}
+#endif
+
 // Fills chunk k into out. The records of a chunk: the line at the chunk's
 // boundary and the rest of the one before it belong to the chunk before;
 // the chunk starts at the first line after them that needs nothing from
@@ -357,6 +403,10 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
   line_blocks lines(f.src, buf, f.block);
   listmode_line_tokens tok;
   tok.limit = f.tokens;
+  tok.lazy_limit = f.lazy_tokens;
+#if defined(KOLVAR_LISTMODE_X86)
+  if constexpr (std::is_same_v<Blocks, listmode_avx2_wide_blocks>) tok.more = more_tokens_avx2;
+#endif
   tok.wanted = f.wanted;
   tok.fast_reals = f.fast_reals;
   const listmode_request& q = f.q;
@@ -418,6 +468,7 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
       if (!started) break;
     }
   }
+  sink.flush();
   out.failed = lines.failed();
 }
 
@@ -486,6 +537,7 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
                          layout,
                          plan,
                          options.block,
+                         eager_tokens(q),
                          filler.tokens_needed(),
                          wanted_tokens(q),
                          listmode_fast_reals(),

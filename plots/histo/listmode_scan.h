@@ -6,10 +6,12 @@
 //
 // The scan looks at 32 or 64 bytes at a time: which are line breaks, blanks and
 // the characters only getparam may handle. It finds the line's end on the
-// way, and once the tokens wanted are found, the rest of the line only by
-// memchr.
+// way, and once the tokens wanted are found, the rest of the line by its line
+// break alone. Tokens that only some records need (the weight) are looked
+// for when a value asks for them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -89,6 +91,13 @@ struct listmode_avx2_blocks {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(blank)),
             static_cast<std::uint32_t>(_mm256_movemask_epi8(special))};
   }
+  // Line breaks only: the rest of a line after the tokens wanted.
+  __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline std::uint32_t newlines(
+      const char* b) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+  }
 };
 
 // 64 bytes at a time: a record of the usual length takes three steps of the
@@ -105,12 +114,21 @@ struct listmode_avx2_wide_blocks {
     return {join(lo.newline, hi.newline), join(lo.blank, hi.blank),
             join(lo.special, hi.special)};
   }
+  __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline std::uint64_t newlines(
+      const char* b) {
+    return std::uint64_t{listmode_avx2_blocks::newlines(b)} |
+           std::uint64_t{listmode_avx2_blocks::newlines(b + 32)} << 32;
+  }
 };
 #endif
 
 struct listmode_line_tokens {
   int n = 0;
+  // Tokens the scan finds.
   int limit = kListmodeTokens;
+  // Tokens from limit up to this one (0: none) are found only when a value
+  // asks for them: the weight, last on the line, is wanted on few lines.
+  int lazy_limit = 0;
   // Tokens whose start is kept (bit j: token j); the others are only counted.
   std::uint32_t wanted = 0xFFFFu;
   bool fast_reals = true;
@@ -126,63 +144,37 @@ struct listmode_line_tokens {
   // cut_line() once the line is known whole.
   template <class Blocks>
   __attribute__((always_inline)) inline char* scan(char* line, char* stop) {
-    using listmode_detail::bit_count;
-    using listmode_detail::lowest_bit;
-    using mask = decltype(Blocks::classify(line).newline);
-    constexpr int kWidth = 8 * sizeof(mask);
     n = 0;
     cut = needs_cut = false;
     have_save_point_ = false;
-    mask carry = 0;        // the byte before the block belongs to a token
-    bool in_last = false;  // the last token wanted has started
-    for (char* b = line;; b += kWidth) {
-      const listmode_masks<mask> m = Blocks::classify(b);
-      // Bytes of the line in this block.
-      const mask mine = m.newline ? (m.newline & (mask{0} - m.newline)) - 1u : ~mask{0};
-      char* const line_end = m.newline ? b + lowest_bit(m.newline) : nullptr;
-      if (m.special & mine) {
-        needs_cut = true;
-        return line_end ? line_end : rest_of_line(b + kWidth, stop);
-      }
-      // Blanks, and the line's end, end tokens.
-      const mask stops = m.blank | ~mine;
-      if (in_last) {
-        if (stops) return line_end ? line_end : rest_of_line(b + kWidth, stop);
-        continue;
-      }
-      const mask inside = ~stops;
-      mask starts = inside & ~((inside << 1) | carry);
-      carry = inside >> (kWidth - 1);
-      int count = 0;
-      if constexpr (Blocks::kPopcount) count = bit_count(starts);
-      if (Blocks::kPopcount && n + count < limit &&
-          ((wanted >> n) & ((std::uint32_t{1} << count) - 1u)) == 0) {
-        n += count;  // none of these is wanted
-      } else {
-        while (starts) {
-          const int i = lowest_bit(starts);
-          start[n] = b + i;
-          if (++n == limit) {
-            // Done once the token ends in this block.
-            if (stops & ~((mask{2} << i) - 1u))
-              return line_end ? line_end : rest_of_line(b + kWidth, stop);
-            in_last = true;
-            break;
-          }
-          starts &= starts - 1;
-        }
-      }
-      if (line_end) return line_end;
-    }
+    line_ = line;
+    end_ = find<Blocks>(line, false, stop);
+    open_ = n == limit && !needs_cut;
+    return end_;
   }
 
   // getparam's split of the line (its end known).
   void cut_line(char* line) {
     cut = true;
     needs_cut = false;
+    open_ = false;
     have_save_point_ = false;
-    n = getparam(line, start, limit);
+    n = getparam(line, start, std::max(limit, lazy_limit));
   }
+
+  // Tokens up to want beyond those the scan found, from the byte after the
+  // last one's first on (it may go on there).
+  template <class Blocks>
+  __attribute__((always_inline)) inline void find_more_with(int want) {
+    const int keep = limit;
+    limit = want;
+    find<Blocks>(start[n - 1] + 1, true, end_);
+    limit = keep;
+    open_ = n == want && !needs_cut;
+    if (needs_cut) cut_line(line_);
+  }
+  // find_more_with for the blocks of the scan (nullptr: SSE2, or plain C).
+  void (*more)(listmode_line_tokens&, int) = nullptr;
 
   // Both at once, for a line that ends at stop or before.
   void split(char* line, char* stop) {
@@ -209,7 +201,12 @@ struct listmode_line_tokens {
   }
   double real_at(int j) const {
     double v;
-    if (fast_reals && listmode_detail::fast_real(start[j], v)) return v;
+    if (fast_reals) {
+      // The line lies in a padded buffer: the engine's shape is read at once.
+      const bool negative = *start[j] == '-';
+      if (listmode_detail::engine_real_padded(start[j] + negative, negative, v)) return v;
+      if (listmode_detail::fast_real(start[j], v)) return v;
+    }
     return listmode_atof(start[j], end_of(j), fast_reals);
   }
 
@@ -224,16 +221,95 @@ struct listmode_line_tokens {
   int fragment_id() const { return n > 1 ? int_at(1) : -1; }
   // Quantity k, 1 to 14: token k + 2; a missing one is kListmodeMissing, a
   // missing weight 1.0.
-  double value(int k) const {
-    if (n > k + 1) return real_at(k + 1);
+  double value(int k) {
+    const int j = k + 1;
+    if (j >= n && open_ && j < lazy_limit) find_more(j + 1);
+    if (n > j) return real_at(j);
     return k == kListmodeQuantities ? 1.0 : kListmodeMissing;
   }
 
  private:
   mutable int save_point_ = -1;
   mutable bool have_save_point_ = false;
+  char* line_ = nullptr;  // the line scan() looked at
+  char* end_ = nullptr;   // and its end
+  bool open_ = false;     // more tokens may follow start[n - 1]
 
-  static char* rest_of_line(char* from, char* stop) {
-    return static_cast<char*>(std::memchr(from, '\n', static_cast<std::size_t>(stop - from) + 1));
+  // The scan itself, from block b on, n tokens found so far; inside: the
+  // byte before b belongs to a token. Returns the line's end.
+  template <class Blocks>
+  __attribute__((always_inline)) inline char* find(char* b, bool inside_before, char* stop) {
+    using listmode_detail::bit_count;
+    using listmode_detail::lowest_bit;
+    using mask = decltype(Blocks::classify(b).newline);
+    constexpr int kWidth = 8 * sizeof(mask);
+    mask carry = inside_before;  // the byte before the block belongs to a token
+    bool in_last = false;        // the last token wanted has started
+    for (;; b += kWidth) {
+      const listmode_masks<mask> m = Blocks::classify(b);
+      // Bytes of the line in this block.
+      const mask mine = m.newline ? (m.newline & (mask{0} - m.newline)) - 1u : ~mask{0};
+      char* const line_end = m.newline ? b + lowest_bit(m.newline) : nullptr;
+      if (m.special & mine) {
+        needs_cut = true;
+        return line_end ? line_end : rest_of_line<Blocks>(b + kWidth, stop);
+      }
+      // Blanks, and the line's end, end tokens.
+      const mask stops = m.blank | ~mine;
+      if (in_last) {
+        if (stops) return line_end ? line_end : rest_of_line<Blocks>(b + kWidth, stop);
+        continue;
+      }
+      const mask inside = ~stops;
+      mask starts = inside & ~((inside << 1) | carry);
+      carry = inside >> (kWidth - 1);
+      int count = 0;
+      if constexpr (Blocks::kPopcount) count = bit_count(starts);
+      if (Blocks::kPopcount && n + count < limit &&
+          ((wanted >> n) & ((std::uint32_t{1} << count) - 1u)) == 0) {
+        n += count;  // none of these is wanted
+      } else {
+        while (starts) {
+          const int i = lowest_bit(starts);
+          start[n] = b + i;
+          if (++n == limit) {
+            // Done once the token ends in this block.
+            if (stops & ~((mask{2} << i) - 1u))
+              return line_end ? line_end : rest_of_line<Blocks>(b + kWidth, stop);
+            in_last = true;
+            break;
+          }
+          starts &= starts - 1;
+        }
+      }
+      if (line_end) return line_end;
+    }
+  }
+
+  void find_more(int want) {
+    if (more) {
+      more(*this, want);
+      return;
+    }
+#if defined(KOLVAR_LISTMODE_X86)
+    find_more_with<listmode_sse2_blocks>(want);
+#else
+    find_more_with<listmode_scalar_blocks>(want);
+#endif
+  }
+
+  // The first '\n' from from on (there is one at stop at the latest): where
+  // the blocks find line breaks on their own, without leaving the scan;
+  // otherwise memchr.
+  template <class Blocks>
+  __attribute__((always_inline)) static inline char* rest_of_line(char* from, char* stop) {
+    if constexpr (requires { Blocks::newlines(from); }) {
+      using mask = decltype(Blocks::newlines(from));
+      for (;; from += 8 * sizeof(mask))
+        if (const mask m = Blocks::newlines(from)) return from + listmode_detail::lowest_bit(m);
+    } else {
+      return static_cast<char*>(
+          std::memchr(from, '\n', static_cast<std::size_t>(stop - from) + 1));
+    }
   }
 };

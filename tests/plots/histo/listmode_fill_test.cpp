@@ -440,6 +440,18 @@ __attribute__((target(KOLVAR_LISTMODE_AVX2))) char* scan_avx2_wide(listmode_line
 }
 #endif
 
+// The rest of a line's tokens, asked for after the scan, with the blocks of
+// that scan (the fill does this for the AVX2 scans).
+#if defined(KOLVAR_LISTMODE_X86)
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) void more_avx2(listmode_line_tokens& t, int want) {
+  t.find_more_with<listmode_avx2_blocks>(want);
+}
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) void more_avx2_wide(listmode_line_tokens& t,
+                                                                  int want) {
+  t.find_more_with<listmode_avx2_wide_blocks>(want);
+}
+#endif
+
 bool scan_runs(scan_kind k) {
 #if defined(KOLVAR_LISTMODE_X86)
   if (k == scan_kind::avx2 || k == scan_kind::avx2_wide)
@@ -503,6 +515,75 @@ void expect_tokens_as_getparam(const std::string& text, int limit) {
       }
       EXPECT_EQ(t.n > 0 ? std::atoi(want[0]) : -1, t.save_point());
     }
+  }
+}
+
+// The scan finds the first few tokens only and the others when a value asks
+// for them, as the fill finds the weight: either all of them in order, or
+// only the last one. The values are still those of getparam and strtod.
+void expect_later_tokens_as_getparam(const std::string& text) {
+  std::string a = text;
+  char* want[kMaxParams];
+  const int n = std::min(getparam(a.data(), want), kListmodeTokens);
+  auto expected = [&](int k) {
+    return k + 1 < n ? std::strtod(want[k + 1], nullptr)
+                     : k == kListmodeQuantities ? 1.0 : kListmodeMissing;
+  };
+  for (const int eager : {2, 3, 5, 9})
+    for (const bool all_in_order : {true, false})
+      for (const scan_kind k :
+           {scan_kind::scalar, scan_kind::sse2, scan_kind::avx2, scan_kind::avx2_wide}) {
+        if (!scan_runs(k)) continue;
+        SCOPED_TRACE(std::to_string(static_cast<int>(k)) + " eager " + std::to_string(eager));
+        std::string b = text;
+        b += '\n';
+        b.append(kListmodeScanPadding, 'x');
+        listmode_line_tokens t;
+        t.limit = eager;
+        t.lazy_limit = kListmodeTokens;
+        t.fast_reals = listmode_fast_reals();
+#if defined(KOLVAR_LISTMODE_X86)
+        if (k == scan_kind::avx2) t.more = more_avx2;
+        if (k == scan_kind::avx2_wide) t.more = more_avx2_wide;
+#endif
+        ASSERT_EQ(b.data() + text.size(), scan_with(k, t, b.data(), b.data() + text.size()));
+        if (t.needs_cut) t.cut_line(b.data());
+        EXPECT_EQ(n > 0 ? std::atoi(want[0]) : -1, t.save_point()) << '"' << text << '"';
+        for (int q = all_in_order ? eager - 1 : kListmodeQuantities; q <= kListmodeQuantities;
+             ++q) {
+          const double x = expected(q), y = t.value(q);
+          if (std::isnan(x)) {
+            EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" quantity " << q;
+          } else {
+            EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x))
+                << '"' << text << "\" quantity " << q << " " << x << " vs " << y;
+          }
+        }
+      }
+}
+
+TEST(ListmodeLineTokens, tokens_found_later_read_as_getparam_and_strtod_read_them) {
+  const std::string lines[] = {
+      "",
+      "1 2",
+      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
+      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15",
+      "1 2 3 4 5 6,7 8 9 10 11 12 13 14 15 16",
+      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 '16 17'",
+      "1 2 3 4 5 6 7 8 9 10 \"11 12\" 13 14 15 16 17",
+      std::string("1 2 3 4 5 6 7 8\0 9 10 11 12 13 14 15 16", 40),
+      "1 2 " + std::string(150, ' ') + "3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+      "1\t2 -1.234567e+00 " + std::string(70, '7') + " 5 6 7 8 9 10 11 12 13 14 15 1.5e-06",
+  };
+  for (const std::string& l : lines) expect_later_tokens_as_getparam(l);
+  std::mt19937 g(31);
+  static const char alphabet[] = "0123456789-+.eE    \t,'\"";
+  std::uniform_int_distribution<int> len(0, 220), pick(0, sizeof alphabet - 2);
+  for (int i = 0; i < 5000; ++i) {
+    std::string s;
+    const int k = len(g);
+    for (int c = 0; c < k; ++c) s += alphabet[pick(g)];
+    expect_later_tokens_as_getparam(s);
   }
 }
 

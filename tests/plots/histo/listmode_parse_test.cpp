@@ -109,7 +109,7 @@ TEST(ListmodeParse, random_decimal_texts_match_strtod_bit_for_bit) {
 
 TEST(ListmodeParse, printed_doubles_and_floats_read_back_as_strtod_reads_them) {
   std::mt19937_64 g(77);
-  const char* formats[] = {"%.17g", "%.9g", "%.6f", "%.3e", "%.15g", "%#.8g", "%.20e", "%a", "%g"};
+  const char* formats[] = {"%.17g", "%.9g", "%.6f", "%.3e", "%.15g", "%#.8g", "%.20e", "%a", "%.6e"};
   char buf[128];
   for (int i = 0; i < 200000; ++i) {
     double d;
@@ -123,6 +123,41 @@ TEST(ListmodeParse, printed_doubles_and_floats_read_back_as_strtod_reads_them) {
     std::snprintf(buf, sizeof buf, formats[i % 9], d);
     expect_same_real(buf);
   }
+}
+
+// The engine prints its reals as "%.6e"; a line in the fill's padded buffer
+// has them read at once. Whatever follows the number, and whatever byte of it
+// is changed, the value is strtod's, or the fast path declines.
+TEST(ListmodeParse, the_engine_s_shape_read_at_once_as_strtod_reads_it) {
+  std::mt19937_64 g(6);
+  const std::string after[] = {"", " 7", "\n", "5", "0", "x", ".5", "e3", ",", "\t", "-"};
+  long taken = 0, tries = 0;
+  char text[64];
+  for (int i = 0; i < 300000; ++i) {
+    double d;
+    switch (i % 4) {
+      case 0: d = std::ldexp(static_cast<double>(g() >> 11), static_cast<int>(g() % 160) - 130); break;
+      case 1: d = static_cast<double>(g() % 20000001) / 1e6 - 10.0; break;
+      case 2: d = std::pow(10.0, static_cast<double>(g() % 61) - 30.0); break;
+      default: d = i % 8 == 3 ? -0.0 : 0.0; break;
+    }
+    std::snprintf(text, sizeof text, i % 5 == 0 ? "%.6E" : "%.6e", d);
+    std::string t = text;
+    if (i % 7 == 0) t[g() % t.size()] = "0123456789.eE+- x"[g() % 17];
+    t += after[g() % (sizeof after / sizeof *after)];
+    std::string padded = t;
+    padded.append(32, '\0');
+    const bool negative = padded[0] == '-';
+    double got;
+    const bool fast = listmode_detail::engine_real_padded(padded.data() + negative, negative, got);
+    const double want = std::strtod(t.c_str(), nullptr);
+    ++tries;
+    if (!fast) continue;
+    ++taken;
+    EXPECT_EQ(bits(want), bits(got)) << '"' << t << "\" strtod " << want << " got " << got;
+  }
+  // The shape the engine writes is what the path is for.
+  EXPECT_GT(taken, tries / 2);
 }
 
 TEST(ListmodeParse, halfway_cases_round_as_strtod) {
