@@ -414,62 +414,76 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
   const std::uint64_t next_begin = k + 1 < f.plan.n ? f.plan.begin(k + 1) : UINT64_MAX;
   partial_sink sink{f.t, f.layout, out};
   listmode_pairing pairing;
-  int previous = 0;  // save point of the line before
-  bool past_boundary = false;  // the next chunk's boundary line is behind
-  bool started = k == 0;
-  bool boundary_line = k > 0;  // the next line is the chunk's boundary line
   if (k == 0) {
     lines.seek(f.plan.data_start);
   } else {
     lines.seek(f.plan.begin(k) - 1);
     skip_line(lines);
   }
-  for (;;) {
-    char* stop;
-    char* line = lines.peek(stop);
-    if (!line) break;
-    char* const end = tok.scan<Blocks>(line, stop);
-    if (lines.cut_by_buffer(end)) {
-      lines.more();
-      continue;
-    }
-    const std::uint64_t at = lines.tell();
-    lines.consume(end);
-    if (tok.needs_cut) tok.cut_line(line);
-    if (boundary_line) {
-      boundary_line = false;
-      if (paired) previous = tok.save_point();
-      if (at >= next_begin) break;  // the next chunk's boundary line too
-      continue;
-    }
-    bool fresh = true;  // the record needs nothing from the one before
-    if (paired) {
-      const int save_point = tok.save_point();
-      fresh = save_point <= previous &&
-              (q.fragment_id == -1 || tok.fragment_id() == q.fragment_id);
-      if (fresh && past_boundary) break;
-      if (fresh && !started) {
-        started = true;
-        pairing = listmode_pairing{};
-        pairing.previous_save_point = previous;
+  // The next whole line, its tokens found; false at the end of the data.
+  std::uint64_t at = 0;  // where the line starts
+  auto next_line = [&]() __attribute__((always_inline)) {
+    for (;;) {
+      char* stop;
+      char* line = lines.peek(stop);
+      if (!line) return false;
+      char* const end = tok.scan<Blocks>(line, stop);
+      if (lines.cut_by_buffer(end)) {
+        lines.more();
+        continue;
       }
-      previous = save_point;
-    } else {
-      if (past_boundary) break;
-      started = true;
+      at = lines.tell();
+      lines.consume(end);
+      if (tok.needs_cut) tok.cut_line(line);
+      return true;
     }
-    if (started) {
-      listmode_take(q, pairing, tok, sink);
-      ++out.records;
-    }
-    if (at >= next_begin) {
-      past_boundary = true;
+  };
+  auto take = [&]() __attribute__((always_inline)) {
+    listmode_take(q, pairing, tok, sink);
+    ++out.records;
+  };
+  int previous = 0;  // save point of the line before
+  // Whether the record needs nothing from the one before.
+  auto fresh = [&] {
+    return !paired || (tok.save_point() <= previous &&
+                       (q.fragment_id == -1 || tok.fragment_id() == q.fragment_id));
+  };
+  auto done = [&] {
+    sink.flush();
+    out.failed = lines.failed();
+  };
+
+  if (k > 0) {
+    // The boundary line; then the first record that needs nothing from the
+    // one before starts the chunk.
+    if (!next_line()) return done();
+    if (paired) previous = tok.save_point();
+    if (at >= next_begin) return done();  // the next chunk's boundary line too
+    for (;;) {
+      if (!next_line()) return done();
+      if (fresh()) break;
+      if (paired) previous = tok.save_point();
       // Not started by now: the next chunk starts where this one would.
-      if (!started) break;
+      if (at >= next_begin) return done();
+    }
+    pairing.previous_save_point = previous;
+    take();
+  }
+  // Up to the next chunk's boundary line, records are only taken.
+  if (k == 0 || at < next_begin) {
+    for (;;) {
+      if (!next_line()) return done();
+      take();
+      if (at >= next_begin) break;
     }
   }
-  sink.flush();
-  out.failed = lines.failed();
+  // Then on to the first record that starts the next chunk.
+  if (paired) previous = tok.save_point();
+  while (next_line() && !fresh()) {
+    if (paired) previous = tok.save_point();
+    take();
+  }
+  done();
 }
 
 #if defined(KOLVAR_LISTMODE_X86)
