@@ -1,6 +1,7 @@
-// File choosers in GUI tests: a private recently-used list, an answer in
-// place of the user that records what the chooser showed, and a driver that
-// answers the real chooser through its own widgets.
+// File choosers in GUI tests: an answer in place of the user that records
+// what the chooser showed, and a driver that answers the real chooser through
+// its own widgets. (The settings and recently-used list they write are the
+// test program's own: see gui_main.cpp.)
 #pragma once
 
 #include <gtk/gtk.h>
@@ -14,15 +15,6 @@
 #include "app/shell/file_chooser.h"
 #include "support/files.h"
 #include "support/gui_fixture.h"
-
-// The choosers record chosen files in the user's recently-used list: keep
-// that list in a directory of the test program's own, set at static
-// initialisation, before GTK reads it.
-struct private_data_home {
-  temp_dir dir{"kolvar-gui-data"};
-  private_data_home() { setenv("XDG_DATA_HOME", dir.path.c_str(), 1); }
-};
-inline const private_data_home the_private_data_home;
 
 // Puts the file into the chooser: by name in an open chooser, as folder and
 // name entry in a save chooser.
