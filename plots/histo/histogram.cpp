@@ -143,24 +143,24 @@ std::vector<int> histogram_ids(const histogram_memory& m) {
   return ids;
 }
 
-histogram_axis x_axis(const histogram& h) {
+namespace {
+histogram_axis even_axis(int n, float lo, float hi) {
   histogram_axis a;
-  a.n = h.nx;
-  a.lo = h.xmin;
-  a.hi = h.xmax;
-  a.factor = static_cast<float>(h.nx) / (h.xmax - h.xmin);
+  a.n = n;
+  a.lo = lo;
+  a.hi = hi;
+  a.factor = static_cast<float>(n) / (hi - lo);
+  return a;
+}
+}  // namespace
+
+histogram_axis x_axis(const histogram& h) {
+  histogram_axis a = even_axis(h.nx, h.xmin, h.xmax);
   if (!h.edges.empty()) a.edges = &h.edges;
   return a;
 }
 
-histogram_axis y_axis(const histogram& h) {
-  histogram_axis a;
-  a.n = h.ny;
-  a.lo = h.ymin;
-  a.hi = h.ymax;
-  a.factor = static_cast<float>(h.ny) / (h.ymax - h.ymin);
-  return a;
-}
+histogram_axis y_axis(const histogram& h) { return even_axis(h.ny, h.ymin, h.ymax); }
 
 int x_channel(const histogram& h, float x) { return x_axis(h).channel(x); }
 
