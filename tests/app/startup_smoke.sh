@@ -37,7 +37,11 @@ wait_until() {
   "$@"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: without it the server starts afresh whenever its last client
+# leaves, and the polls below are clients; a program that connects while the
+# server starts afresh loses its connection ("cannot open display").
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 DISPLAY=":none"
 wait_until test -s "$work/display" || fail "the virtual X server did not start"
@@ -45,7 +49,14 @@ export DISPLAY=":$(cat "$work/display")"
 
 # With the shared data directory: AME2003 is read and the window shows.
 (cd "$work" && KOLVAR_DATA="$shared/data" "$exe" >"$work/out" 2>&1)
-wait_until xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 || fail "main window did not appear"
+window_or_gone() {
+  xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 && return 0
+  # A program that has ended will show no window: fail now, not in a minute.
+  pgrep -x -f "$exe" >/dev/null || { sleep 0.5; pgrep -x -f "$exe" >/dev/null; } || return 0
+  return 1
+}
+wait_until window_or_gone
+xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 || fail "main window did not appear"
 grep -qx "Reading mass table AME 2003." "$work/out" || fail "start-up output: $(cat "$work/out")"
 echo "main window up; start-up said: $(cat "$work/out")"
 
