@@ -16,7 +16,7 @@ fi
 
 display=":${KOLVAR_XVFB_DISPLAY:-77}"
 echo "No DISPLAY: starting a virtual X server (Xvfb $display) for the program."
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

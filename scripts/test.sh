@@ -59,5 +59,7 @@ cd "$build"
 if [ -n "${DISPLAY:-}" ]; then
   ctest --output-on-failure -j"$(nproc)"
 else
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(nproc)"
+  # -noreset: a server that starts afresh when its last client leaves drops
+  # a test program that connects just then.
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure -j"$(nproc)"
 fi
