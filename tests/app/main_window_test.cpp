@@ -14,6 +14,8 @@ TEST_F(MainWindowTest, StartsWithTheHeaderRowSelected) {
   ASSERT_EQ(element_row_count(t), 1);
   const row_cells header = header_row_cells(1);
   for (int c = 0; c < kColumns; ++c) EXPECT_STREQ(t.text(0, c), header[c]->c_str()) << c;
+  // The run title, which an optimised build once lost.
+  EXPECT_STREQ(t.text(0, COL_NAME), "KOLVAR");
   EXPECT_EQ(KOLVAR_element_id, 1);
   EXPECT_EQ(KOLVAR_select_row, 0);
   GList* sel = GTK_CLIST(rirerav.clist)->selection;

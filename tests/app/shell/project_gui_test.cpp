@@ -84,6 +84,8 @@ TEST_F(ProjectGuiTest, SaveToANewFileWritesAtOnce) {
   EXPECT_EQ(answer.buttons, (std::vector<std::string>{"gtk-cancel", "gtk-save"}));
   EXPECT_EQ(rirerav.dialog_window, nullptr);
   EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+  // The header row with its run title.
+  EXPECT_NE(read_file(f).find("KOLVAR\tKOLVAR\t"), std::string::npos) << read_file(f);
   EXPECT_EQ(log_text(), "save to " + f + "\n");
   EXPECT_EQ(KOLVAR_default_inputfile, f);
   // The next Save proposes that name.

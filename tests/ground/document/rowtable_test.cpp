@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ground/document/rowtable.h"
 #include "support/stale_memory.h"
+
+// The header row's builder as it was when an optimised build lost the run
+// title (see header_shaped_row.cpp).
+row_cells header_shaped_row_for_test(int element_id);
 
 namespace {
 
@@ -14,10 +20,8 @@ row_cells row(const std::string& key, const std::string& enable, const char* p01
   return r;
 }
 
-// A row built cell by cell in its return slot. g++ 12 at -O3 took the
-// zeroing that starts such a row and the reads of its cells' "has a value"
-// flags for unrelated (its type-based alias analysis) and read cell 1's flag
-// first, so the cell kept no text; the build turns that analysis off.
+// A smaller row built cell by cell in its return slot, as the header row is
+// (see header_shaped_row.cpp).
 [[gnu::noinline]] row_cells three_cells() {
   row_cells r;
   r[COL_KEYWORD] = "KOLVAR";
@@ -43,6 +47,9 @@ TEST(RowTable, ARowBuiltCellByCellHasEveryCellItWasGiven) {
   EXPECT_EQ(r[COL_NAME].value_or("<no text>"), "KOLVAR");
   EXPECT_EQ(r[COL_LENGTH].value_or("<no text>"), "0");
   for (int c = COL_LENGTH + 1; c < kColumns; ++c) EXPECT_FALSE(r[c].has_value()) << c;
+  const row_cells h = built_over_stale_bytes<row_cells>([] { return header_shaped_row_for_test(1); });
+  for (int c = 0; c < kColumns; ++c) EXPECT_TRUE(h[c].has_value()) << "column " << c;
+  EXPECT_EQ(h[COL_NAME].value_or("<no text>"), "KOLVAR");
 }
 
 TEST(RowTable, WalkStopsAt2048Rows) {
