@@ -428,6 +428,16 @@ TEST(ListmodeInputEnd, a_failed_read_of_a_plain_file_is_reported) {
 // Every scan the fill may take: the portable one, and those of the
 // processor's vector units where it has them.
 enum class scan_kind { scalar, sse2, avx2, avx2_wide };
+constexpr scan_kind kEveryScan[] = {scan_kind::scalar, scan_kind::sse2, scan_kind::avx2,
+                                    scan_kind::avx2_wide};
+
+// The line as it lies in place: ending at a '\n', with room after it.
+std::string padded_line(const std::string& text) {
+  std::string b = text;
+  b += '\n';
+  b.append(kListmodeScanPadding, 'x');
+  return b;
+}
 
 #if defined(KOLVAR_LISTMODE_X86)
 __attribute__((target(KOLVAR_LISTMODE_AVX2))) char* scan_avx2(listmode_line_tokens& t,
@@ -486,14 +496,10 @@ void expect_tokens_as_getparam(const std::string& text, int limit) {
   const std::uint32_t last = std::uint32_t{1} << (limit - 1);
   for (const std::uint32_t wanted :
        {std::uint32_t{0xFFFF}, 0x3u | last, 0x1u | last | (std::uint32_t{1} << (limit / 2))}) {
-    for (const scan_kind k :
-         {scan_kind::scalar, scan_kind::sse2, scan_kind::avx2, scan_kind::avx2_wide}) {
+    for (const scan_kind k : kEveryScan) {
       if (!scan_runs(k)) continue;
       SCOPED_TRACE(static_cast<int>(k));
-      // In place the line ends at a '\n' with room after it.
-      std::string b = text;
-      b += '\n';
-      b.append(kListmodeScanPadding, 'x');
+      std::string b = padded_line(text);
       listmode_line_tokens t;
       t.limit = limit;
       t.wanted = wanted;
@@ -531,13 +537,10 @@ void expect_later_tokens_as_getparam(const std::string& text) {
   };
   for (const int eager : {2, 3, 5, 9})
     for (const bool all_in_order : {true, false})
-      for (const scan_kind k :
-           {scan_kind::scalar, scan_kind::sse2, scan_kind::avx2, scan_kind::avx2_wide}) {
+      for (const scan_kind k : kEveryScan) {
         if (!scan_runs(k)) continue;
         SCOPED_TRACE(std::to_string(static_cast<int>(k)) + " eager " + std::to_string(eager));
-        std::string b = text;
-        b += '\n';
-        b.append(kListmodeScanPadding, 'x');
+        std::string b = padded_line(text);
         listmode_line_tokens t;
         t.limit = eager;
         t.lazy_limit = kListmodeTokens;
@@ -577,14 +580,8 @@ TEST(ListmodeLineTokens, tokens_found_later_read_as_getparam_and_strtod_read_the
   };
   for (const std::string& l : lines) expect_later_tokens_as_getparam(l);
   std::mt19937 g(31);
-  static const char alphabet[] = "0123456789-+.eE    \t,'\"";
-  std::uniform_int_distribution<int> len(0, 220), pick(0, sizeof alphabet - 2);
-  for (int i = 0; i < 5000; ++i) {
-    std::string s;
-    const int k = len(g);
-    for (int c = 0; c < k; ++c) s += alphabet[pick(g)];
-    expect_later_tokens_as_getparam(s);
-  }
+  for (int i = 0; i < 5000; ++i)
+    expect_later_tokens_as_getparam(random_text(g, "0123456789-+.eE    \t,'\"", 220));
 }
 
 TEST(ListmodeLineTokens, odd_tokens_read_as_atoi_and_strtod_read_them) {
@@ -605,28 +602,16 @@ TEST(ListmodeLineTokens, odd_tokens_read_as_atoi_and_strtod_read_them) {
 
 TEST(ListmodeLineTokens, random_lines_read_as_getparam_atoi_and_strtod_read_them) {
   std::mt19937 g(17);
-  static const char alphabet[] = "0123456789-+.eE \t,x'\"\r\vnaif";
-  std::uniform_int_distribution<int> len(0, 120), pick(0, sizeof alphabet - 2);
-  for (int i = 0; i < 30000; ++i) {
-    std::string s;
-    const int n = len(g);
-    for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
-    expect_tokens_as_getparam(s, 1 + i % 16);
-  }
+  for (int i = 0; i < 30000; ++i)
+    expect_tokens_as_getparam(random_text(g, "0123456789-+.eE \t,x'\"\r\vnaif", 120), 1 + i % 16);
 }
 
 // Lines without the characters only getparam handles, long enough for
 // tokens to cross every block edge of the scans.
 TEST(ListmodeLineTokens, long_plain_lines_read_as_getparam_atoi_and_strtod_read_them) {
   std::mt19937 g(29);
-  static const char alphabet[] = "0123456789-+.eE  \t";
-  std::uniform_int_distribution<int> len(0, 200), pick(0, sizeof alphabet - 2);
-  for (int i = 0; i < 20000; ++i) {
-    std::string s;
-    const int n = len(g);
-    for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
-    expect_tokens_as_getparam(s, 1 + i % 16);
-  }
+  for (int i = 0; i < 20000; ++i)
+    expect_tokens_as_getparam(random_text(g, "0123456789-+.eE  \t", 200), 1 + i % 16);
 }
 
 TEST(ListmodeLineTokens, a_locale_with_a_decimal_comma_reads_through_strtod) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ground/text/tokenize.h"
+#include "listmode_support.h"
 #include "plots/histo/listmode.h"
 
 namespace {
@@ -93,12 +94,7 @@ std::string random_decimal(std::mt19937_64& g) {
 }
 
 std::string random_bytes(std::mt19937_64& g) {
-  static const char alphabet[] = "0123456789-+.eExXinfaINFA \t\r\v()p_";
-  std::uniform_int_distribution<int> len(0, 12), pick(0, sizeof alphabet - 2);
-  std::string s;
-  const int n = len(g);
-  for (int i = 0; i < n; ++i) s += alphabet[pick(g)];
-  return s;
+  return random_text(g, "0123456789-+.eExXinfaINFA \t\r\v()p_", 12);
 }
 
 TEST(ListmodeParse, random_decimal_texts_match_strtod_bit_for_bit) {
@@ -238,14 +234,7 @@ TEST(ListmodeSplit, edge_lines_split_as_getparam_splits_them) {
 
 TEST(ListmodeSplit, random_lines_split_as_getparam_splits_them) {
   std::mt19937_64 g(3);
-  static const char alphabet[] = "01.e- -\t,,'\"\n\rxa";
-  std::uniform_int_distribution<int> len(0, 60), pick(0, sizeof alphabet - 2);
-  for (int i = 0; i < 200000; ++i) {
-    std::string s;
-    const int n = len(g);
-    for (int k = 0; k < n; ++k) s += alphabet[pick(g)];
-    expect_same_split(s);
-  }
+  for (int i = 0; i < 200000; ++i) expect_same_split(random_text(g, "01.e- -\t,,'\"\n\rxa", 60));
 }
 
 }  // namespace
