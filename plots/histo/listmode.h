@@ -161,6 +161,18 @@ inline bool engine_real(const char* p, bool negative, double& out) {
   return true;
 }
 
+// The mantissa times 10^e10 (-22 to 22) as one multiplication by 10^e10, or
+// one division by 10^-e10, with the other operand 1: one rounding, as
+// strtod's. Index 22 + e10.
+inline constexpr double kTimesPower[] = {
+    1,   1,   1,   1,   1,   1,   1,   1,    1,    1,    1,    1,    1,    1,    1,
+    1,   1,   1,   1,   1,   1,   1,   1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr double kOverPower[] = {
+    1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+    1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,    1,    1,   1,
+    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,   1};
+
 // engine_real for text with at least 16 readable bytes from p on (a line in a
 // padded buffer): the bytes are looked at all at once, and neither the signs
 // nor the size of the exponent take a branch. The mantissa times 10^e is one
@@ -195,19 +207,8 @@ inline bool engine_real_padded(const char* p, bool negative, double& out) {
   const int minus = sign == '-';
   const int e10 = ((e ^ -minus) + minus) - 6;
   if (static_cast<unsigned>(e10 + 22) > 44u) return false;
-  // Index 22 + e10: 10^e10 and 1 for e10 >= 0, 1 and 10^-e10 below.
-  static constexpr double kTimes[] = {1,    1,    1,    1,    1,    1,    1,    1,    1,
-                                      1,    1,    1,    1,    1,    1,    1,    1,    1,
-                                      1,    1,    1,    1,    1e0,  1e1,  1e2,  1e3,  1e4,
-                                      1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                      1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  static constexpr double kOver[] = {1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14,
-                                     1e13, 1e12, 1e11, 1e10, 1e9,  1e8,  1e7,  1e6,  1e5,
-                                     1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,
-                                     1,    1,    1,    1,    1,    1,    1,    1,    1,
-                                     1,    1,    1,    1,    1,    1,    1,    1,    1};
-  const double x = static_cast<double>(static_cast<std::uint32_t>(v)) * kTimes[22 + e10] /
-                   kOver[22 + e10];
+  const double x = static_cast<double>(static_cast<std::uint32_t>(v)) * kTimesPower[22 + e10] /
+                   kOverPower[22 + e10];
   out = negative ? -x : x;
   return true;
 }

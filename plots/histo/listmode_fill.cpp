@@ -15,7 +15,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "plots/histo/histogram.h"
@@ -383,12 +382,15 @@ bool has_avx2() {
 #endif
 }
 
-#if defined(KOLVAR_LISTMODE_X86)
-__attribute__((target(KOLVAR_LISTMODE_AVX2))) void more_tokens_avx2(listmode_line_tokens& t,
-                                                                    int want) {
-  t.find_more_with<listmode_avx2_wide_blocks>(want);
-}
-#endif
+// A scanned line as listmode_take reads it: values read, and tokens found
+// later, with the blocks of the scan.
+template <class Blocks>
+struct scanned_line {
+  listmode_line_tokens& t;
+  int save_point() const { return t.save_point(); }
+  int fragment_id() const { return t.fragment_id(); }
+  __attribute__((always_inline)) double value(int k) { return t.value<Blocks>(k); }
+};
 
 // Fills chunk k into out. The records of a chunk: the line at the chunk's
 // boundary and the rest of the one before it belong to the chunk before;
@@ -404,9 +406,6 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
   listmode_line_tokens tok;
   tok.limit = f.tokens;
   tok.lazy_limit = f.lazy_tokens;
-#if defined(KOLVAR_LISTMODE_X86)
-  if constexpr (std::is_same_v<Blocks, listmode_avx2_wide_blocks>) tok.more = more_tokens_avx2;
-#endif
   tok.wanted = f.wanted;
   tok.fast_reals = f.fast_reals;
   const listmode_request& q = f.q;
@@ -439,7 +438,8 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
     }
   };
   auto take = [&]() __attribute__((always_inline)) {
-    listmode_take(q, pairing, tok, sink);
+    scanned_line<Blocks> record{tok};
+    listmode_take(q, pairing, record, sink);
     ++out.records;
   };
   int previous = 0;  // save point of the line before

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -42,8 +43,18 @@ inline int bit_count(std::uint32_t m) { return __builtin_popcount(m); }
 inline int bit_count(std::uint64_t m) { return __builtin_popcountll(m); }
 }  // namespace listmode_detail
 
+// A token in the engine's "%.6e" shape, sign included, read where it lies in
+// a padded buffer (16 readable bytes): strtod's value, or false.
+inline bool listmode_engine_real(const char* token, double& out) {
+  const bool negative = *token == '-';
+  return listmode_detail::engine_real_padded(token + negative, negative, out);
+}
+
 struct listmode_scalar_blocks {
   static constexpr bool kPopcount = false;
+  static bool engine_real(const char* token, double& out) {
+    return listmode_engine_real(token, out);
+  }
   static listmode_block_masks classify(const char* b) {
     listmode_block_masks m{0, 0, 0};
     for (int i = 0; i < 32; ++i) {
@@ -60,6 +71,9 @@ struct listmode_scalar_blocks {
 #if defined(KOLVAR_LISTMODE_X86)
 struct listmode_sse2_blocks {
   static constexpr bool kPopcount = false;
+  static bool engine_real(const char* token, double& out) {
+    return listmode_engine_real(token, out);
+  }
   static std::uint32_t half(__m128i v, char c) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
   }
@@ -91,6 +105,46 @@ struct listmode_avx2_blocks {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(blank)),
             static_cast<std::uint32_t>(_mm256_movemask_epi8(special))};
   }
+  // listmode_engine_real with the vector unit: the shape checked and the
+  // seven mantissa digits and two exponent digits put together at once. The
+  // same mantissa and power of ten, so the same value.
+  __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline bool engine_real(
+      const char* token, double& out) {
+    const bool negative = *token == '-';
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(token + negative));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    const unsigned digit = bits(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d));
+    // '.' at 1, 'e' or 'E' at 8, '+' at 9; '-' anywhere.
+    const __m128i lowered = _mm_or_si128(v, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0, 0,
+                                                          0, 0, 0, 0, 0));
+    const unsigned marks = bits(_mm_cmpeq_epi8(
+        lowered, _mm_setr_epi8(0, '.', 0, 0, 0, 0, 0, 0, 'e', '+', 0, 0, 0, 0, 0, 0)));
+    const unsigned minus = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+    // Digits at 0, 2 to 7, 10 and 11, none at 12.
+    if (((digit & 0x1CFDu) != 0x0CFDu) | ((marks & 0x102u) != 0x102u) |
+        (((marks | minus) & 0x200u) == 0))
+      return false;
+    // 0 d0 d2..d7 d10 d11 as pairs, then as d0d2d3, d4d5d6d7 and the exponent.
+    const __m128i s =
+        _mm_shuffle_epi8(d, _mm_setr_epi8(-1, 0, 2, 3, 4, 5, 6, 7, 10, 11, -1, -1, -1, -1, -1, -1));
+    const __m128i pairs =
+        _mm_maddubs_epi16(s, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 0, 0, 0, 0, 0, 0));
+    const __m128i parts = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 1, 0, 0, 0));
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(parts));
+    const std::uint32_t m =
+        static_cast<std::uint32_t>(low) * 10000u + static_cast<std::uint32_t>(low >> 32);
+    const int e = _mm_extract_epi32(parts, 2);
+    const int e_minus = static_cast<int>(minus >> 9 & 1u);
+    const int e10 = ((e ^ -e_minus) + e_minus) - 6;
+    if (static_cast<unsigned>(e10 + 22) > 44u) return false;
+    const double x = static_cast<double>(m) * listmode_detail::kTimesPower[22 + e10] /
+                     listmode_detail::kOverPower[22 + e10];
+    // The sign put in without a branch: it is as likely one way as the other.
+    out = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) |
+                                std::uint64_t{negative} << 63);
+    return true;
+  }
   // Line breaks only: the rest of a line after the tokens wanted.
   __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline std::uint32_t newlines(
       const char* b) {
@@ -114,12 +168,23 @@ struct listmode_avx2_wide_blocks {
     return {join(lo.newline, hi.newline), join(lo.blank, hi.blank),
             join(lo.special, hi.special)};
   }
+  __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline bool engine_real(
+      const char* token, double& out) {
+    return listmode_avx2_blocks::engine_real(token, out);
+  }
   __attribute__((target(KOLVAR_LISTMODE_AVX2))) static inline std::uint64_t newlines(
       const char* b) {
     return std::uint64_t{listmode_avx2_blocks::newlines(b)} |
            std::uint64_t{listmode_avx2_blocks::newlines(b + 32)} << 32;
   }
 };
+#endif
+
+// The blocks of the scan every processor runs.
+#if defined(KOLVAR_LISTMODE_X86)
+using listmode_portable_blocks = listmode_sse2_blocks;
+#else
+using listmode_portable_blocks = listmode_scalar_blocks;
 #endif
 
 struct listmode_line_tokens {
@@ -173,16 +238,10 @@ struct listmode_line_tokens {
     open_ = n == want && !needs_cut;
     if (needs_cut) cut_line(line_);
   }
-  // find_more_with for the blocks of the scan (nullptr: SSE2, or plain C).
-  void (*more)(listmode_line_tokens&, int) = nullptr;
 
   // Both at once, for a line that ends at stop or before.
   void split(char* line, char* stop) {
-#if defined(KOLVAR_LISTMODE_X86)
-    scan<listmode_sse2_blocks>(line, stop);
-#else
-    scan<listmode_scalar_blocks>(line, stop);
-#endif
+    scan<listmode_portable_blocks>(line, stop);
     if (needs_cut) cut_line(line);
   }
 
@@ -199,12 +258,14 @@ struct listmode_line_tokens {
     if (listmode_detail::fast_int(start[j], v)) return v;
     return listmode_atoi(start[j], end_of(j));
   }
-  double real_at(int j) const {
+  // Values are read, and tokens found later, with the blocks of the scan
+  // (their vector unit too).
+  template <class Blocks = listmode_portable_blocks>
+  __attribute__((always_inline)) inline double real_at(int j) const {
     double v;
     if (fast_reals) {
       // The line lies in a padded buffer: the engine's shape is read at once.
-      const bool negative = *start[j] == '-';
-      if (listmode_detail::engine_real_padded(start[j] + negative, negative, v)) return v;
+      if (Blocks::engine_real(start[j], v)) return v;
       if (listmode_detail::fast_real(start[j], v)) return v;
     }
     return listmode_atof(start[j], end_of(j), fast_reals);
@@ -221,10 +282,11 @@ struct listmode_line_tokens {
   int fragment_id() const { return n > 1 ? int_at(1) : -1; }
   // Quantity k, 1 to 14: token k + 2; a missing one is kListmodeMissing, a
   // missing weight 1.0.
-  double value(int k) {
+  template <class Blocks = listmode_portable_blocks>
+  __attribute__((always_inline)) inline double value(int k) {
     const int j = k + 1;
-    if (j >= n && open_ && j < lazy_limit) find_more(j + 1);
-    if (n > j) return real_at(j);
+    if (j >= n && open_ && j < lazy_limit) find_more_with<Blocks>(j + 1);
+    if (n > j) return real_at<Blocks>(j);
     return k == kListmodeQuantities ? 1.0 : kListmodeMissing;
   }
 
@@ -284,18 +346,6 @@ struct listmode_line_tokens {
       }
       if (line_end) return line_end;
     }
-  }
-
-  void find_more(int want) {
-    if (more) {
-      more(*this, want);
-      return;
-    }
-#if defined(KOLVAR_LISTMODE_X86)
-    find_more_with<listmode_sse2_blocks>(want);
-#else
-    find_more_with<listmode_scalar_blocks>(want);
-#endif
   }
 
   // The first '\n' from from on (there is one at stop at the latest): where

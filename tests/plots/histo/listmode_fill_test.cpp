@@ -450,15 +450,19 @@ __attribute__((target(KOLVAR_LISTMODE_AVX2))) char* scan_avx2_wide(listmode_line
 }
 #endif
 
-// The rest of a line's tokens, asked for after the scan, with the blocks of
-// that scan (the fill does this for the AVX2 scans).
+// Values, and tokens found later, read with the blocks of the scan, as the
+// fill reads them.
 #if defined(KOLVAR_LISTMODE_X86)
-__attribute__((target(KOLVAR_LISTMODE_AVX2))) void more_avx2(listmode_line_tokens& t, int want) {
-  t.find_more_with<listmode_avx2_blocks>(want);
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) double value_avx2(listmode_line_tokens& t, int k) {
+  return t.value<listmode_avx2_blocks>(k);
 }
-__attribute__((target(KOLVAR_LISTMODE_AVX2))) void more_avx2_wide(listmode_line_tokens& t,
-                                                                  int want) {
-  t.find_more_with<listmode_avx2_wide_blocks>(want);
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) double value_avx2_wide(listmode_line_tokens& t,
+                                                                     int k) {
+  return t.value<listmode_avx2_wide_blocks>(k);
+}
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) double real_avx2(const listmode_line_tokens& t,
+                                                               int j) {
+  return t.real_at<listmode_avx2_blocks>(j);
 }
 #endif
 
@@ -471,6 +475,28 @@ bool scan_runs(scan_kind k) {
 #else
   return k == scan_kind::scalar;
 #endif
+}
+
+double value_with(scan_kind k, listmode_line_tokens& t, int q) {
+#if defined(KOLVAR_LISTMODE_X86)
+  switch (k) {
+    case scan_kind::sse2: return t.value<listmode_sse2_blocks>(q);
+    case scan_kind::avx2: return value_avx2(t, q);
+    case scan_kind::avx2_wide: return value_avx2_wide(t, q);
+    case scan_kind::scalar: break;
+  }
+#endif
+  (void)k;
+  return t.value<listmode_scalar_blocks>(q);
+}
+
+double real_with(scan_kind k, const listmode_line_tokens& t, int j) {
+#if defined(KOLVAR_LISTMODE_X86)
+  if (k == scan_kind::avx2 || k == scan_kind::avx2_wide) return real_avx2(t, j);
+  if (k == scan_kind::sse2) return t.real_at<listmode_sse2_blocks>(j);
+#endif
+  (void)k;
+  return t.real_at<listmode_scalar_blocks>(j);
 }
 
 char* scan_with(scan_kind k, listmode_line_tokens& t, char* line, char* stop) {
@@ -511,7 +537,7 @@ void expect_tokens_as_getparam(const std::string& text, int limit) {
       for (int i = 0; i < t.n; ++i) {
         if (!t.cut && !((wanted >> i) & 1u)) continue;
         EXPECT_EQ(std::atoi(want[i]), t.int_at(i)) << '"' << text << "\" token " << i;
-        const double x = std::strtod(want[i], nullptr), y = t.real_at(i);
+        const double x = std::strtod(want[i], nullptr), y = real_with(k, t, i);
         if (std::isnan(x)) {
           EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" token " << i;
         } else {
@@ -545,16 +571,12 @@ void expect_later_tokens_as_getparam(const std::string& text) {
         t.limit = eager;
         t.lazy_limit = kListmodeTokens;
         t.fast_reals = listmode_fast_reals();
-#if defined(KOLVAR_LISTMODE_X86)
-        if (k == scan_kind::avx2) t.more = more_avx2;
-        if (k == scan_kind::avx2_wide) t.more = more_avx2_wide;
-#endif
         ASSERT_EQ(b.data() + text.size(), scan_with(k, t, b.data(), b.data() + text.size()));
         if (t.needs_cut) t.cut_line(b.data());
         EXPECT_EQ(n > 0 ? std::atoi(want[0]) : -1, t.save_point()) << '"' << text << '"';
         for (int q = all_in_order ? eager - 1 : kListmodeQuantities; q <= kListmodeQuantities;
              ++q) {
-          const double x = expected(q), y = t.value(q);
+          const double x = expected(q), y = value_with(k, t, q);
           if (std::isnan(x)) {
             EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" quantity " << q;
           } else {

@@ -18,6 +18,7 @@
 #include "ground/text/tokenize.h"
 #include "listmode_support.h"
 #include "plots/histo/listmode.h"
+#include "plots/histo/listmode_scan.h"
 
 namespace {
 
@@ -121,9 +122,21 @@ TEST(ListmodeParse, printed_doubles_and_floats_read_back_as_strtod_reads_them) {
   }
 }
 
+#if defined(KOLVAR_LISTMODE_X86)
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) bool engine_real_avx2(const char* token,
+                                                                    double& out) {
+  return listmode_avx2_blocks::engine_real(token, out);
+}
+bool avx2_runs() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
+
 // The engine prints its reals as "%.6e"; a line in the fill's padded buffer
-// has them read at once. Whatever follows the number, and whatever byte of it
-// is changed, the value is strtod's, or the fast path declines.
+// has them read at once, by plain code or by the vector unit. Whatever follows
+// the number, and whatever byte of it is changed, the value is strtod's, or
+// the fast path declines; both readers take the same texts.
 TEST(ListmodeParse, the_engine_s_shape_read_at_once_as_strtod_reads_it) {
   std::mt19937_64 g(6);
   const std::string after[] = {"", " 7", "\n", "5", "0", "x", ".5", "e3", ",", "\t", "-"};
@@ -147,6 +160,16 @@ TEST(ListmodeParse, the_engine_s_shape_read_at_once_as_strtod_reads_it) {
     double got;
     const bool fast = listmode_detail::engine_real_padded(padded.data() + negative, negative, got);
     const double want = std::strtod(t.c_str(), nullptr);
+#if defined(KOLVAR_LISTMODE_X86)
+    if (avx2_runs()) {
+      double vector_got;
+      const bool vector_fast = engine_real_avx2(padded.data(), vector_got);
+      ASSERT_EQ(fast, vector_fast) << '"' << t << '"';
+      if (vector_fast) {
+        EXPECT_EQ(bits(want), bits(vector_got)) << '"' << t << "\" strtod " << want;
+      }
+    }
+#endif
     ++tries;
     if (!fast) continue;
     ++taken;
