@@ -339,7 +339,10 @@ __attribute__((always_inline)) inline void listmode_take(const listmode_request&
     p.previous_save_point = save_point;
     return;
   }
-  auto weight = [&] { return q.count_mode == 1 ? 1.0 : t.value(kListmodeQuantities); };
+  // Inlined: a lambda does not take on the vector target of the fill it is in.
+  auto weight = [&]() __attribute__((always_inline)) {
+    return q.count_mode == 1 ? 1.0 : t.value(kListmodeQuantities);
+  };
   if (q.dimension == 1) {
     if (save_point == q.x_save_point) {
       const float v = static_cast<float>(t.value(q.x_quantity));
