@@ -31,6 +31,16 @@ void check_token(const char* s) {
     std::abort();
 }
 
+#if defined(KOLVAR_LISTMODE_X86)
+// The value as the fill reads it with the vector unit.
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) double real_avx2(const listmode_line_tokens& t,
+                                                               int j) {
+  return t.real_at<listmode_avx2_blocks>(j);
+}
+const bool kAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                   __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (in_place.int_at(i) != std::atoi(t.arg[i])) std::abort();
       const double x = std::strtod(t.arg[i], nullptr), y = in_place.real_at(i);
       if (std::isnan(x) ? !std::isnan(y) : std::memcmp(&x, &y, sizeof x) != 0) std::abort();
+#if defined(KOLVAR_LISTMODE_X86)
+      if (kAvx2) {
+        const double z = real_avx2(in_place, i);
+        if (std::isnan(x) ? !std::isnan(z) : std::memcmp(&x, &z, sizeof x) != 0) std::abort();
+      }
+#endif
     }
   }
   HDELET(0);
