@@ -5,10 +5,17 @@
 // open_listmode_input and fill_listmode_input as the list-mode window's do.
 //
 // Usage: bench_listmode [--threads N] [--rounds R] [--dir DIR] [--keep]
-//                       [--gz-records N | --no-gz] RECORDS...
+//                       [--from-disk] [--gz-records N | --no-gz] RECORDS...
 // RECORDS like 500000, 0.5M, 2M, 8M (default 0.5M 2M). Threads default to
 // the CPUs the process may run on, so `taskset -c 0,1 bench_listmode` runs
 // on two cores.
+//
+// How a file lies in the page cache changes what reading it costs: a file
+// just written in small pieces (as here, and as a program printing records
+// writes it) is held in small pages, while one read back from disk comes in
+// large ones, which `cat` reads about half again as fast. --from-disk drops
+// each file from the page cache and reads it back before the runs, so both
+// cases can be measured.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -119,6 +126,18 @@ long parse_records(const char* s) {
   return static_cast<long>(v);
 }
 
+// Drops the file's pages from the page cache (it is written out first) and
+// reads it back, as from disk.
+void read_back_from_disk(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0 || fdatasync(fd) != 0 || posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) != 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  close(fd);
+  run({"cat", path});
+}
+
 double load_average() {
   double l[1] = {0};
   return getloadavg(l, 1) == 1 ? l[0] : -1;
@@ -140,7 +159,7 @@ struct fill_kind {
 int main(int argc, char** argv) {
   unsigned threads = 0;
   int rounds = 3;
-  bool keep = false;
+  bool keep = false, from_disk = false;
   long gz_records = -1;
   fs::path dir = fs::temp_directory_path();
   std::vector<long> sizes;
@@ -150,12 +169,13 @@ int main(int argc, char** argv) {
     else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
     else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
     else if (a == "--keep") keep = true;
+    else if (a == "--from-disk") from_disk = true;
     else if (a == "--gz-records" && i + 1 < argc) gz_records = parse_records(argv[++i]);
     else if (a == "--no-gz") gz_records = 0;
     else if (!a.empty() && a[0] != '-') sizes.push_back(parse_records(argv[i]));
     else {
       std::fprintf(stderr,
-                   "usage: %s [--threads N] [--rounds R] [--dir DIR] [--keep] "
+                   "usage: %s [--threads N] [--rounds R] [--dir DIR] [--keep] [--from-disk] "
                    "[--gz-records N | --no-gz] RECORDS...\n",
                    argv[0]);
       return 2;
@@ -177,7 +197,8 @@ int main(int argc, char** argv) {
   const fill_kind kinds[] = {
       {"1D events", e1}, {"1D yields", y1}, {"2D events", e2}, {"2D yields", y2}};
 
-  std::printf("list-mode fill, %u thread(s), best of %d, page cache warm\n", used, rounds);
+  std::printf("list-mode fill, %u thread(s), best of %d, page cache warm (%s)\n", used, rounds,
+              from_disk ? "files read back from disk" : "files as the page cache holds them");
   std::printf("%-10s %8s %7s %7s  %-10s %8s %7s %7s %6s\n", "records", "MB", "cat s", "wc s",
               "fill", "s", "x cat", "x wc", "load");
   for (const long records : sizes) {
@@ -185,6 +206,7 @@ int main(int argc, char** argv) {
     const std::string path = base + ".asc";
     if (!fs::exists(path)) generate(path, records);
     const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
+    if (from_disk) read_back_from_disk(path);
     run({"cat", path});  // into the page cache
     const double cat = best_of(rounds, [&] { run({"cat", path}); });
     const double wc = best_of(rounds, [&] { run({"wc", "-l", path}); });
@@ -207,6 +229,7 @@ int main(int argc, char** argv) {
       if (std::system(cmd.c_str()) != 0) return 1;
     }
     const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
+    if (from_disk) read_back_from_disk(gz);
     const double zcat = best_of(rounds, [&] { run({"zcat", gz}); });
     const double t = best_of(rounds, [&] { fill(base, 2, e1, threads); });
     std::printf("%-10ld %8.1f zcat %7.3f s  1D events through zcat %7.3f s  x zcat %5.2f  "
