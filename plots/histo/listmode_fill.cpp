@@ -33,6 +33,37 @@ ssize_t listmode_file_source::read_at(char* to, std::size_t n, std::uint64_t off
   }
 }
 
+ssize_t listmode_stream_source::read_at(char* to, std::size_t n, std::uint64_t offset) const {
+  if (offset < next_) {
+    // Bytes read before: only those of the block kept.
+    if (offset < kept_at_ || offset - kept_at_ >= kept_.size()) {
+      errno = ESPIPE;
+      return -1;
+    }
+    const auto from = static_cast<std::size_t>(offset - kept_at_);
+    n = std::min(n, kept_.size() - from);
+    std::memcpy(to, kept_.data() + from, n);
+    went_back_ = true;
+    return static_cast<ssize_t>(n);
+  }
+  if (offset > next_) {
+    errno = ESPIPE;
+    return -1;
+  }
+  for (;;) {
+    const ssize_t got = read(fd, to, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0 && !went_back_) {
+      kept_.assign(to, to + got);
+      kept_at_ = next_;
+    } else if (went_back_ && !kept_.empty()) {
+      kept_ = {};  // asked again once: not needed any more
+    }
+    if (got > 0) next_ += static_cast<std::uint64_t>(got);
+    return got;
+  }
+}
+
 ssize_t listmode_memory_source::read_at(char* to, std::size_t n, std::uint64_t offset) const {
   if (offset >= bytes.size()) return 0;
   n = std::min<std::size_t>(n, bytes.size() - static_cast<std::size_t>(offset));
@@ -660,9 +691,8 @@ long fill_listmode_input(listmode_input& in, const listmode_request& q,
                          const listmode_fill_options& options) {
   if (!in.fp) return 0;
   if (in.pipe) {
-    listmode_reader r(in.fp);
-    r.skip_lines(kListmodeHeaderLines);
-    return fill_listmode_histograms(r, q);
+    const listmode_stream_source src(fileno(in.fp));
+    return fill_listmode_source(src, q, options).records;
   }
   const listmode_file_source src(fileno(in.fp));
   const listmode_fill_result r = fill_listmode_source(src, q, options);

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 #include "plots/histo/listmode.h"
@@ -34,6 +35,23 @@ struct listmode_file_source : listmode_source {
   ssize_t read_at(char* to, std::size_t n, std::uint64_t offset) const override;
   int fd;
   std::uint64_t size_ = 0;
+};
+
+// A stream read once from its start, such as zcat's output: its size is not
+// known, so it is filled as one chunk. The fill reads the bytes after the
+// header lines a second time; they lie in the block read last, which is kept
+// until then.
+struct listmode_stream_source : listmode_source {
+  explicit listmode_stream_source(int f) : fd(f) {}
+  std::uint64_t size() const override { return 0; }
+  ssize_t read_at(char* to, std::size_t n, std::uint64_t offset) const override;
+  int fd;
+
+ private:
+  mutable std::vector<char> kept_;    // the block read last, while it may be asked again
+  mutable std::uint64_t kept_at_ = 0;  // its offset
+  mutable std::uint64_t next_ = 0;     // the stream's offset
+  mutable bool went_back_ = false;
 };
 
 struct listmode_memory_source : listmode_source {
@@ -69,9 +87,10 @@ struct listmode_fill_result {
 listmode_fill_result fill_listmode_source(const listmode_source& src, const listmode_request& q,
                                           const listmode_fill_options& options = {});
 
-// The list-mode window's fill of an open input: a plain file through
-// fill_listmode_source, zcat's output in one pass. A failed read is kept in
-// in for close_listmode_input. Returns the number of records.
+// The list-mode window's fill of an open input through fill_listmode_source:
+// a plain file on all cores, zcat's output as a stream. A failed read of the
+// plain file is kept in in for close_listmode_input (zcat's own status tells
+// how the stream ended). Returns the number of records.
 long fill_listmode_input(listmode_input& in, const listmode_request& q,
                          const listmode_fill_options& options = {});
 

@@ -413,6 +413,44 @@ TEST_F(ListmodeChunkedFill, plain_file_through_the_window_s_entry) {
   }
 }
 
+// zcat's output is filled as a stream, its records read as one pass reads
+// them. The fill reads the bytes after the header lines twice: also when the
+// header lines take several of its blocks, and when nothing follows them.
+TEST_F(ListmodeChunkedFill, compressed_file_through_the_window_s_entry) {
+  temp_dir tmp{"kolvar-listmode-gz"};
+  const std::string base = (tmp.path / "work").string();
+  const std::string long_header =
+      std::string(700, 'h') + "\n" + std::string(300, 'i') + "\n\n" + std::string(900, 'j') + "\n";
+  const std::string files[] = {generate(11, 4000, true), long_header + generate(12, 3000, false),
+                               long_header, " h\n h\n", ""};
+  for (const std::string& bytes : files) {
+    {
+      std::FILE* f = std::fopen((base + ".asc").c_str(), "wb");
+      ASSERT_NE(nullptr, f);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    const std::string gzip = "gzip -c " + shell_quote(base + ".asc") + " > " +
+                             shell_quote(base + ".asc.gz");
+    ASSERT_EQ(0, std::system(gzip.c_str()));
+    for (const listmode_request& q : requests()) {
+      SCOPED_TRACE(describe(q) + " file of " + std::to_string(bytes.size()) + " bytes");
+      const filled want = one_pass(bytes, q);
+      listmode_input in;
+      ASSERT_TRUE(open_listmode_input(base, 2, in));
+      book_listmode_histograms(q);
+      listmode_fill_options o;
+      o.block = 256;
+      filled got;
+      got.records = fill_listmode_input(in, q, o);
+      got.histograms = take_snapshot();
+      const listmode_end end = close_listmode_input(in);
+      EXPECT_TRUE(end.complete) << end.messages;
+      expect_like_one_pass(want, got, q.count_mode == 1);
+    }
+  }
+}
+
 TEST(ListmodeInputEnd, a_failed_read_of_a_plain_file_is_reported) {
   listmode_input in;
   in.fp = std::tmpfile();
