@@ -153,52 +153,20 @@ void book_listmode_histograms(const listmode_request& q) {
 
 // ---- reader ----
 
-namespace {
-constexpr std::size_t kChunk = std::size_t{1} << 20;
-}
-
-listmode_reader::listmode_reader(std::FILE* in) : in_(in), buf_(kChunk + 1), eof_(!in) {}
-
 listmode_reader::listmode_reader(std::string_view bytes)
-    : buf_(bytes.begin(), bytes.end()), end_(bytes.size()), eof_(true) {
+    : buf_(bytes.begin(), bytes.end()), end_(bytes.size()) {
   buf_.push_back('\0');
 }
 
-bool listmode_reader::fill() {
-  // The unfinished line moves to the front; a line longer than the whole
-  // buffer makes it grow.
-  if (begin_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  if (end_ + 1 >= buf_.size()) buf_.resize(buf_.size() * 2);
-  const std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - 1 - end_, in_);
-  end_ += got;
-  if (got == 0) eof_ = true;
-  return got != 0;
-}
-
 char* listmode_reader::next_line() {
-  for (;;) {
-    char* data = buf_.data();
-    if (begin_ < end_) {
-      if (auto* nl = static_cast<char*>(std::memchr(data + begin_, '\n', end_ - begin_))) {
-        char* line = data + begin_;
-        *nl = '\0';
-        begin_ = static_cast<std::size_t>(nl - data) + 1;
-        return line;
-      }
-    }
-    if (eof_) {
-      if (begin_ >= end_) return nullptr;
-      char* line = data + begin_;
-      data[end_] = '\0';
-      begin_ = end_;
-      return line;
-    }
-    fill();
-  }
+  if (begin_ >= end_) return nullptr;
+  char* const data = buf_.data();
+  char* const line = data + begin_;
+  auto* nl = static_cast<char*>(std::memchr(line, '\n', end_ - begin_));
+  if (!nl) nl = data + end_;  // the last line, without a line end
+  *nl = '\0';
+  begin_ = std::min(end_, static_cast<std::size_t>(nl - data) + 1);
+  return line;
 }
 
 void listmode_reader::skip_lines(int n) {

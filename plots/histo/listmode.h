@@ -299,21 +299,18 @@ std::string listmode_title(const listmode_request& q);
 // HDELET(0), then books 10000 and, for all fragments, 10001 to 10007.
 void book_listmode_histograms(const listmode_request& q);
 
-// Lines of a list-mode input, each handed out NUL-terminated in place without
-// its line end. Lines are read whole whatever their length; a last line
-// without a line end still counts.
+// Lines of list-mode text held in memory (the one-pass fill of the dump tool
+// and the tests), each handed out NUL-terminated in place without its line
+// end; a last line without a line end still counts. Files are filled through
+// listmode_fill.h.
 struct listmode_reader {
-  explicit listmode_reader(std::FILE* in);
   explicit listmode_reader(std::string_view bytes);
   char* next_line();
   void skip_lines(int n);
 
  private:
-  bool fill();
-  std::FILE* in_ = nullptr;
   std::vector<char> buf_;  // one byte beyond the data for a terminator
   std::size_t begin_ = 0, end_ = 0;
-  bool eof_ = false;
 };
 
 // What a 2D fill carries from one record to the next: the save point of the

@@ -20,6 +20,7 @@
 #include "plots/histo/cernlib.h"
 #include "plots/histo/histogram.h"
 #include "plots/histo/listmode.h"
+#include "plots/histo/listmode_fill.h"
 #include "ground/draw/record_device.h"
 
 namespace fs = std::filesystem;
@@ -137,40 +138,7 @@ TEST(ListmodeReader, lines_as_they_stand_and_a_last_one_without_line_end) {
   for (const auto& c : cases) {
     listmode_reader mem(c.bytes);
     EXPECT_EQ(c.lines, all_lines(mem));
-    std::FILE* f = std::tmpfile();
-    std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-    std::rewind(f);
-    listmode_reader file(f);
-    EXPECT_EQ(c.lines, all_lines(file));
-    std::fclose(f);
   }
-}
-
-TEST(ListmodeReader, lines_longer_than_the_buffer_are_read_whole) {
-  // 3 MiB of tokens after a record's sixteen, then a normal record; the file
-  // ends without a line end.
-  std::string big = "1 4 0.5 0 0 0 0 0 0 0 0 0 0 0 0 2.5";
-  while (big.size() < (std::size_t{3} << 20)) big += " 7.25";
-  std::string bytes = "h1\nh2\nh3\n" + std::string(5 << 20, 'h') + "\n" + big + "\n" +
-                      "1 5 -0.5 0 0 0 0 0 0 0 0 0 0 0 0 1.5";
-  std::FILE* f = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  listmode_reader r(f);
-  r.skip_lines(kListmodeHeaderLines);
-  char* a = r.next_line();
-  ASSERT_NE(nullptr, a);
-  EXPECT_EQ(big.size(), std::strlen(a));
-  listmode_record ra = parse_listmode_record(a);
-  EXPECT_EQ(4, ra.fragment_id);
-  EXPECT_DOUBLE_EQ(2.5, ra.value[14]);
-  char* b = r.next_line();
-  ASSERT_NE(nullptr, b);
-  listmode_record rb = parse_listmode_record(b);
-  EXPECT_EQ(5, rb.fragment_id);
-  EXPECT_DOUBLE_EQ(-0.5, rb.value[1]);
-  EXPECT_EQ(nullptr, r.next_line());
-  std::fclose(f);
 }
 
 TEST(ListmodeReader, header_of_four_lines_whatever_they_hold) {
@@ -361,17 +329,15 @@ TEST(ListmodeFill, each_request_fills_what_it_asks_for) {
   HDELET(0);
 }
 
-TEST(ListmodeFill, file_and_memory_readers_fill_alike_and_count_records) {
+TEST(ListmodeFill, a_file_through_the_window_s_entry_counts_its_records) {
   HLIMIT(kListmodeTestWords);
   listmode_request q = yields_2d(1, 3);
   const std::string path = fixture_path("y_particles.asc");
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  ASSERT_NE(nullptr, f);
-  listmode_reader r(f);
-  r.skip_lines(kListmodeHeaderLines);
+  listmode_input in;
+  ASSERT_TRUE(open_listmode_input(path.substr(0, path.size() - 4), 1, in));
   book_listmode_histograms(q);
-  EXPECT_EQ(7, fill_listmode_histograms(r, q));
-  std::fclose(f);
+  EXPECT_EQ(7, fill_listmode_input(in, q));
+  EXPECT_TRUE(close_listmode_input(in).complete);
   EXPECT_EQ(2, find_histogram(histo().memory, 10000)->entries);
   EXPECT_EQ(1, find_histogram(histo().memory, 10003)->entries);
   HDELET(0);
@@ -428,7 +394,50 @@ TEST(ListmodePlot, one_fragment_draws_only_the_total) {
 struct ListmodeInput : ::testing::Test {
   temp_dir tmp{"kolvar-listmode-input"};
   fs::path dir = tmp.path;
+  void SetUp() override { HLIMIT(kListmodeTestWords); }
+  void TearDown() override { HDELET(0); }
 };
+
+// The records the list-mode window fills from an open input, which is closed
+// and must have been read whole.
+long records_through_the_window_s_entry(listmode_input& in,
+                                        const listmode_request& q = listmode_request{}) {
+  book_listmode_histograms(q);
+  const long n = fill_listmode_input(in, q);
+  const listmode_end end = close_listmode_input(in);
+  EXPECT_TRUE(end.complete) << end.messages;
+  return n;
+}
+
+TEST_F(ListmodeInput, lines_longer_than_the_fill_s_buffer_are_read_whole) {
+  // 3 MiB of tokens after a record's sixteen, then a normal record; the file
+  // ends without a line end.
+  std::string big = "1 4 0.5 0 0 0 0 0 0 0 0 0 0 0 0 2.5";
+  while (big.size() < (std::size_t{3} << 20)) big += " 7.25";
+  const std::string bytes = "h1\nh2\nh3\n" + std::string(5 << 20, 'h') + "\n" + big + "\n" +
+                            "1 5 -0.5 0 0 0 0 0 0 0 0 0 0 0 0 1.5";
+  const std::string base = (dir / "work").string();
+  std::ofstream(base + ".asc", std::ios::binary) << bytes;
+  ASSERT_EQ(0, std::system(("gzip -c " + shell_quote(base + ".asc") + " > " +
+                            shell_quote(base + ".asc.gz")).c_str()));
+  listmode_request q;
+  q.count_mode = 2;
+  for (const int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    listmode_input in;
+    ASSERT_TRUE(open_listmode_input(base, type, in));
+    EXPECT_EQ(2, records_through_the_window_s_entry(in, q));
+    auto sum = [](int id) {
+      const histogram* h = find_histogram(histo().memory, id);
+      double s = 0;
+      for (const float c : h->cells) s += c;
+      return std::make_pair(h->entries, s);
+    };
+    EXPECT_EQ(std::make_pair(2, 4.0), sum(kListmodeHistogram));
+    EXPECT_EQ(std::make_pair(1, 2.5), sum(kListmodeHistogram + 1 + 4));  // fragment 4
+    EXPECT_EQ(std::make_pair(1, 1.5), sum(kListmodeHistogram + 1 + 5));  // fragment 5
+  }
+}
 
 TEST_F(ListmodeInput, missing_files_are_not_opened) {
   const std::string base = (dir / "work").string();
@@ -457,10 +466,7 @@ TEST_F(ListmodeInput, missing_compressed_file_starts_no_zcat) {
   std::ofstream(dir / "work.asc.gz") << "h\nh\nh\nh\n1 0 0.5\n";
   ASSERT_TRUE(open_listmode_input((dir / "work").string(), 2, in));
   EXPECT_TRUE(in.pipe);
-  listmode_reader r(in.fp);
-  r.skip_lines(kListmodeHeaderLines);
-  EXPECT_STREQ("1 0 0.5", r.next_line());
-  close_listmode_input(in);
+  EXPECT_EQ(1, records_through_the_window_s_entry(in));
   EXPECT_TRUE(fs::exists(dir / "zcat-log"));
   setenv("PATH", old_path.c_str(), 1);
 }
@@ -477,10 +483,7 @@ TEST_F(ListmodeInput, compressed_file_with_shell_characters_in_its_name) {
     const working_dir in_dir(dir);
     listmode_input in;
     ASSERT_TRUE(open_listmode_input(base, 2, in));
-    listmode_reader r(in.fp);
-    r.skip_lines(kListmodeHeaderLines);
-    while (r.next_line()) ++n;
-    close_listmode_input(in);
+    n = records_through_the_window_s_entry(in);
   }
   EXPECT_EQ(7, n);
   EXPECT_FALSE(fs::exists(dir / "pwned"));
@@ -495,10 +498,7 @@ TEST_F(ListmodeInput, compressed_file_whose_name_starts_with_a_minus) {
                               " > ./-work.asc.gz").c_str()));
     listmode_input in;
     ASSERT_TRUE(open_listmode_input("-work", 2, in));
-    listmode_reader r(in.fp);
-    r.skip_lines(kListmodeHeaderLines);
-    while (r.next_line()) ++n;
-    close_listmode_input(in);
+    n = records_through_the_window_s_entry(in);
   }
   EXPECT_EQ(3, n);
 }
