@@ -386,31 +386,42 @@ TEST_F(ListmodeChunkedFill, a_failed_read_ends_the_fill_with_what_came_before) {
   }
 }
 
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// Every request filled through the window's entry from base's file of the
+// type given (1 plain, 2 compressed), against one pass over bytes.
+void expect_window_fill_like_one_pass(const std::string& base, int type,
+                                      const std::string& bytes,
+                                      const listmode_fill_options& o) {
+  for (const listmode_request& q : requests()) {
+    SCOPED_TRACE(describe(q) + " file of " + std::to_string(bytes.size()) + " bytes");
+    const filled want = one_pass(bytes, q);
+    listmode_input in;
+    ASSERT_TRUE(open_listmode_input(base, type, in));
+    book_listmode_histograms(q);
+    filled got;
+    got.records = fill_listmode_input(in, q, o);
+    got.histograms = take_snapshot();
+    const listmode_end end = close_listmode_input(in);
+    EXPECT_TRUE(end.complete) << end.messages;
+    expect_like_one_pass(want, got, q.count_mode == 1);
+  }
+}
+
 TEST_F(ListmodeChunkedFill, plain_file_through_the_window_s_entry) {
   temp_dir tmp{"kolvar-listmode-fill"};
   const std::string base = (tmp.path / "work").string();
   const std::string bytes = generate(9, 20000, true);
-  {
-    std::FILE* f = std::fopen((base + ".asc").c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  for (const listmode_request& q : requests()) {
-    SCOPED_TRACE(describe(q));
-    const filled want = one_pass(bytes, q);
-    listmode_input in;
-    ASSERT_TRUE(open_listmode_input(base, 1, in));
-    book_listmode_histograms(q);
-    listmode_fill_options o;
-    o.threads = 4;
-    o.min_chunk = 4096;
-    filled got;
-    got.records = fill_listmode_input(in, q, o);
-    got.histograms = take_snapshot();
-    EXPECT_TRUE(close_listmode_input(in).complete);
-    expect_like_one_pass(want, got, q.count_mode == 1);
-  }
+  write_bytes(base + ".asc", bytes);
+  listmode_fill_options o;
+  o.threads = 4;
+  o.min_chunk = 4096;
+  expect_window_fill_like_one_pass(base, 1, bytes, o);
 }
 
 // zcat's output is filled as a stream, its records read as one pass reads
@@ -423,31 +434,13 @@ TEST_F(ListmodeChunkedFill, compressed_file_through_the_window_s_entry) {
       std::string(700, 'h') + "\n" + std::string(300, 'i') + "\n\n" + std::string(900, 'j') + "\n";
   const std::string files[] = {generate(11, 4000, true), long_header + generate(12, 3000, false),
                                long_header, " h\n h\n", ""};
+  listmode_fill_options o;
+  o.block = 256;
   for (const std::string& bytes : files) {
-    {
-      std::FILE* f = std::fopen((base + ".asc").c_str(), "wb");
-      ASSERT_NE(nullptr, f);
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    const std::string gzip = "gzip -c " + shell_quote(base + ".asc") + " > " +
-                             shell_quote(base + ".asc.gz");
-    ASSERT_EQ(0, std::system(gzip.c_str()));
-    for (const listmode_request& q : requests()) {
-      SCOPED_TRACE(describe(q) + " file of " + std::to_string(bytes.size()) + " bytes");
-      const filled want = one_pass(bytes, q);
-      listmode_input in;
-      ASSERT_TRUE(open_listmode_input(base, 2, in));
-      book_listmode_histograms(q);
-      listmode_fill_options o;
-      o.block = 256;
-      filled got;
-      got.records = fill_listmode_input(in, q, o);
-      got.histograms = take_snapshot();
-      const listmode_end end = close_listmode_input(in);
-      EXPECT_TRUE(end.complete) << end.messages;
-      expect_like_one_pass(want, got, q.count_mode == 1);
-    }
+    write_bytes(base + ".asc", bytes);
+    ASSERT_EQ(0, std::system(("gzip -c " + shell_quote(base + ".asc") + " > " +
+                              shell_quote(base + ".asc.gz")).c_str()));
+    expect_window_fill_like_one_pass(base, 2, bytes, o);
   }
 }
 
