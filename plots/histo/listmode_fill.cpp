@@ -441,6 +441,9 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
   tok.fast_reals = f.fast_reals;
   const listmode_request& q = f.q;
   const bool paired = q.dimension != 1;
+  // Without a fragment filter, a record's save point tells whether any
+  // other token of it is wanted.
+  const bool skip_unwanted = q.fragment_id == -1;
   const std::uint64_t next_begin = k + 1 < f.plan.n ? f.plan.begin(k + 1) : UINT64_MAX;
   partial_sink sink{f.t, f.layout, out};
   listmode_pairing pairing;
@@ -457,7 +460,14 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
       char* stop;
       char* line = lines.peek(stop);
       if (!line) return false;
-      char* const end = tok.scan<Blocks>(line, stop);
+      // A record whose save point alone shows that nothing else of it is
+      // wanted is only passed over.
+      int sp;
+      char* const end = skip_unwanted && listmode_detail::is_digit(*line) &&
+                                listmode_detail::fast_int(line, sp) && sp != q.x_save_point &&
+                                (!paired || sp != q.y_save_point)
+                            ? tok.skip<Blocks>(line, stop, sp)
+                            : tok.scan<Blocks>(line, stop);
       if (lines.cut_by_buffer(end)) {
         lines.more();
         continue;

@@ -218,6 +218,23 @@ struct listmode_line_tokens {
     return end_;
   }
 
+  // A line that starts with its save point in plain digits, as sp, and whose
+  // other tokens may not be wanted: only its end is looked for. Tokens asked
+  // for later are found then, with getparam's rules where the line needs
+  // them, as after scan().
+  template <class Blocks>
+  __attribute__((always_inline)) inline char* skip(char* line, char* stop, int sp) {
+    n = 1;
+    start[0] = line;
+    cut = needs_cut = false;
+    save_point_ = sp;
+    have_save_point_ = true;
+    line_ = line;
+    end_ = rest_of_line<Blocks>(line, stop);
+    open_ = true;
+    return end_;
+  }
+
   // getparam's split of the line (its end known).
   void cut_line(char* line) {
     cut = true;
@@ -285,7 +302,7 @@ struct listmode_line_tokens {
   template <class Blocks = listmode_portable_blocks>
   __attribute__((always_inline)) inline double value(int k) {
     const int j = k + 1;
-    if (j >= n && open_ && j < lazy_limit) find_more_with<Blocks>(j + 1);
+    if (j >= n && open_ && (j < lazy_limit || j < limit)) find_more_with<Blocks>(j + 1);
     if (n > j) return real_at<Blocks>(j);
     return k == kListmodeQuantities ? 1.0 : kListmodeMissing;
   }

@@ -508,6 +508,31 @@ bool scan_runs(scan_kind k) {
 #endif
 }
 
+#if defined(KOLVAR_LISTMODE_X86)
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) char* skip_avx2(listmode_line_tokens& t,
+                                                              char* line, char* stop, int sp) {
+  return t.skip<listmode_avx2_blocks>(line, stop, sp);
+}
+__attribute__((target(KOLVAR_LISTMODE_AVX2))) char* skip_avx2_wide(listmode_line_tokens& t,
+                                                                   char* line, char* stop,
+                                                                   int sp) {
+  return t.skip<listmode_avx2_wide_blocks>(line, stop, sp);
+}
+#endif
+
+char* skip_with(scan_kind k, listmode_line_tokens& t, char* line, char* stop, int sp) {
+#if defined(KOLVAR_LISTMODE_X86)
+  switch (k) {
+    case scan_kind::sse2: return t.skip<listmode_sse2_blocks>(line, stop, sp);
+    case scan_kind::avx2: return skip_avx2(t, line, stop, sp);
+    case scan_kind::avx2_wide: return skip_avx2_wide(t, line, stop, sp);
+    case scan_kind::scalar: break;
+  }
+#endif
+  (void)k;
+  return t.skip<listmode_scalar_blocks>(line, stop, sp);
+}
+
 double value_with(scan_kind k, listmode_line_tokens& t, int q) {
 #if defined(KOLVAR_LISTMODE_X86)
   switch (k) {
@@ -592,21 +617,28 @@ void expect_later_tokens_as_getparam(const std::string& text) {
     return k + 1 < n ? std::strtod(want[k + 1], nullptr)
                      : k == kListmodeQuantities ? 1.0 : kListmodeMissing;
   };
-  for (const int eager : {2, 3, 5, 9})
+  // eager 0: the line passed over by its save point (when it starts with
+  // one), its tokens all found later.
+  int sp = 0;
+  const bool passable = listmode_detail::is_digit(text.c_str()[0]) &&
+                        listmode_detail::fast_int(text.c_str(), sp);
+  for (const int eager : {0, 2, 3, 5, 9})
     for (const bool all_in_order : {true, false})
       for (const scan_kind k : kEveryScan) {
-        if (!scan_runs(k)) continue;
+        if (!scan_runs(k) || (eager == 0 && !passable)) continue;
         SCOPED_TRACE(std::to_string(static_cast<int>(k)) + " eager " + std::to_string(eager));
         std::string b = padded_line(text);
         listmode_line_tokens t;
-        t.limit = eager;
+        t.limit = eager == 0 ? 3 : eager;
         t.lazy_limit = kListmodeTokens;
         t.fast_reals = listmode_fast_reals();
-        ASSERT_EQ(b.data() + text.size(), scan_with(k, t, b.data(), b.data() + text.size()));
+        char* const stop = b.data() + text.size();
+        ASSERT_EQ(stop, eager == 0 ? skip_with(k, t, b.data(), stop, sp)
+                                   : scan_with(k, t, b.data(), stop));
         if (t.needs_cut) t.cut_line(b.data());
         EXPECT_EQ(n > 0 ? std::atoi(want[0]) : -1, t.save_point()) << '"' << text << '"';
-        for (int q = all_in_order ? eager - 1 : kListmodeQuantities; q <= kListmodeQuantities;
-             ++q) {
+        for (int q = all_in_order ? std::max(1, eager - 1) : kListmodeQuantities;
+             q <= kListmodeQuantities; ++q) {
           const double x = expected(q), y = value_with(k, t, q);
           if (std::isnan(x)) {
             EXPECT_TRUE(std::isnan(y)) << '"' << text << "\" quantity " << q;
