@@ -380,6 +380,11 @@ struct fill_setup {
   int tokens;            // the scan finds these
   int lazy_tokens;       // and the weight beyond them only when a fill asks
   std::uint32_t wanted;  // tokens whose value may be asked for
+  // Without a fragment filter the record's save point tells which tokens
+  // of it are wanted: the scan finds only x_tokens on a record of the x save
+  // point, y_tokens on one of the y save point, and passes over the others.
+  bool by_save_point;
+  int x_tokens, y_tokens;
   bool fast_reals;
   bool avx2;
 };
@@ -391,6 +396,17 @@ int eager_tokens(const listmode_request& q) {
   listmode_request without_weight = q;
   without_weight.count_mode = 1;
   return listmode_tokens_needed(without_weight);
+}
+
+// The tokens of a record of the x (or the y) save point: its quantity's,
+// and the weight's on the save point whose record completes a fill (1D: the
+// x one; 2D: the later one), where it is nearly always asked for.
+int tokens_of_save_point(const listmode_request& q, bool x) {
+  const int k = x ? q.x_quantity : q.y_quantity;
+  const int n = k >= 1 && k <= kListmodeQuantities ? std::max(2, k + 2) : 2;
+  const bool completes =
+      q.dimension == 1 || (x ? q.x_save_point >= q.y_save_point : q.y_save_point >= q.x_save_point);
+  return q.count_mode != 1 && completes ? kListmodeTokens : n;
 }
 
 std::uint32_t wanted_tokens(const listmode_request& q) {
@@ -441,9 +457,6 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
   tok.fast_reals = f.fast_reals;
   const listmode_request& q = f.q;
   const bool paired = q.dimension != 1;
-  // Without a fragment filter, a record's save point tells whether any
-  // other token of it is wanted.
-  const bool skip_unwanted = q.fragment_id == -1;
   const std::uint64_t next_begin = k + 1 < f.plan.n ? f.plan.begin(k + 1) : UINT64_MAX;
   partial_sink sink{f.t, f.layout, out};
   listmode_pairing pairing;
@@ -460,14 +473,23 @@ __attribute__((always_inline)) inline void fill_chunk_with(const fill_setup& f, 
       char* stop;
       char* line = lines.peek(stop);
       if (!line) return false;
-      // A record whose save point alone shows that nothing else of it is
-      // wanted is only passed over.
+      // A record is scanned for the tokens its save point wants, and passed
+      // over when it wants none.
+      char* end;
       int sp;
-      char* const end = skip_unwanted && listmode_detail::is_digit(*line) &&
-                                listmode_detail::fast_int(line, sp) && sp != q.x_save_point &&
-                                (!paired || sp != q.y_save_point)
-                            ? tok.skip<Blocks>(line, stop, sp)
-                            : tok.scan<Blocks>(line, stop);
+      if (f.by_save_point && listmode_detail::is_digit(*line) &&
+          listmode_detail::fast_int(line, sp)) {
+        const bool is_x = sp == q.x_save_point, is_y = paired && sp == q.y_save_point;
+        if (is_x || is_y) {
+          tok.limit = std::max(is_x ? f.x_tokens : 0, is_y ? f.y_tokens : 0);
+          end = tok.scan<Blocks>(line, stop);
+        } else {
+          end = tok.skip<Blocks>(line, stop, sp);
+        }
+      } else {
+        tok.limit = f.tokens;
+        end = tok.scan<Blocks>(line, stop);
+      }
       if (lines.cut_by_buffer(end)) {
         lines.more();
         continue;
@@ -595,6 +617,9 @@ listmode_fill_result fill_listmode_source(const listmode_source& src, const list
                          eager_tokens(q),
                          filler.tokens_needed(),
                          wanted_tokens(q),
+                         q.fragment_id == -1,
+                         tokens_of_save_point(q, true),
+                         tokens_of_save_point(q, false),
                          listmode_fast_reals(),
                          has_avx2() && !options.no_avx2};
   const bool events = q.count_mode == 1;

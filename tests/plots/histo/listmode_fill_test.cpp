@@ -214,6 +214,10 @@ std::vector<listmode_request> requests() {
         q.x_quantity = 2;
         q.y_quantity = 1;
         out.push_back(q);
+        // The pair completed by its x record.
+        q.x_save_point = 3;
+        q.y_save_point = 2;
+        out.push_back(q);
       }
   return out;
 }
