@@ -377,12 +377,13 @@ struct fill_setup {
   const sum_layout& layout;
   const chunk_plan& plan;
   std::size_t block;
-  int tokens;            // the scan finds these
+  int tokens;            // the scan finds these (but see by_save_point)
   int lazy_tokens;       // and the weight beyond them only when a fill asks
   std::uint32_t wanted;  // tokens whose value may be asked for
   // Without a fragment filter the record's save point tells which tokens
-  // of it are wanted: the scan finds only x_tokens on a record of the x save
-  // point, y_tokens on one of the y save point, and passes over the others.
+  // of it are wanted: on a record that starts with its save point in digits
+  // the scan finds only x_tokens if it is the x save point, y_tokens if the
+  // y one, and passes over the others.
   bool by_save_point;
   int x_tokens, y_tokens;
   bool fast_reals;
