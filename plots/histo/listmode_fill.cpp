@@ -403,11 +403,13 @@ int eager_tokens(const listmode_request& q) {
 // and the weight's on the save point whose record completes a fill (1D: the
 // x one; 2D: the later one), where it is nearly always asked for.
 int tokens_of_save_point(const listmode_request& q, bool x) {
-  const int k = x ? q.x_quantity : q.y_quantity;
-  const int n = k >= 1 && k <= kListmodeQuantities ? std::max(2, k + 2) : 2;
   const bool completes =
       q.dimension == 1 || (x ? q.x_save_point >= q.y_save_point : q.y_save_point >= q.x_save_point);
-  return q.count_mode != 1 && completes ? kListmodeTokens : n;
+  listmode_request one_axis = q;
+  one_axis.dimension = 1;
+  one_axis.x_quantity = x ? q.x_quantity : q.y_quantity;
+  if (!completes) one_axis.count_mode = 1;
+  return listmode_tokens_needed(one_axis);
 }
 
 std::uint32_t wanted_tokens(const listmode_request& q) {
