@@ -116,6 +116,9 @@ void replace_element_rows(row_table& t, const std::vector<row_cells>& rows,
   t.clear();
   KOLVAR_select_row = 0;
   KOLVAR_element_id = 0;
+  // The new rows take the ids of the old ones: a panel still open on an old
+  // row must not write into the new row that now has its id.
+  rirerav.edit.element_id = kNoEditedRow;
   for (const row_cells& r : rows) {
     t.insert_row(t.size(), r);
     ++KOLVAR_element_id;
@@ -179,6 +182,7 @@ void button_clear_clicked(gpointer data) {
 void clear_clist_entry(GtkWidget*, gpointer) {
   forget_partly_read_project();
   KOLVAR_element_id = 1;
+  rirerav.edit.element_id = kNoEditedRow;  // as for Open: the ids start again
   row_table& t = element_list();
   t.clear();
   KOLVAR_select_row = 0;

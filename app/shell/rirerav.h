@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct edit_format {  // the editor panel (editors)
   GtkWidget* l[kEditLabelSlots] = {};  // l[0]: the panel's title label
   int element_id = 0;      // row being edited; -1 for the environment editor
 };
+// edit_format::element_id of a panel whose row belonged to a list since
+// replaced: New, Open and Import number their rows from 1 again.
+inline constexpr int kNoEditedRow = INT_MIN;
 
 struct set_format {  // field window inputs: A, Q, energy, Brho, name, Z
   GtkWidget* p[6] = {};

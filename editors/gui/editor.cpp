@@ -69,7 +69,7 @@ void reset_edit_window(const char* title) {
 void KOLVAR_edit_setted() { reset_edit_window("parameters were set"); }
 
 int KOLVAR_check_clist_row() {
-  if (!rirerav.clist) return -1;
+  if (!rirerav.clist || rirerav.edit.element_id == kNoEditedRow) return -1;
   return find_row_by_id(element_list(), rirerav.edit.element_id);
 }
 

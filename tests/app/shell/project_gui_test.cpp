@@ -16,6 +16,7 @@
 #include "app/shell/file_chooser.h"
 #include "app/shell/project_file.h"
 #include "app/shell/sections.h"
+#include "editors/gui/gui_helpers.h"
 #include "engine/gui/import.h"
 #include "support/chooser_fixture.h"
 #include "support/fifo.h"
@@ -468,6 +469,51 @@ TEST_F(ProjectGuiTest, ABlankLineBecomesARowWhoseKeywordIsALineBreak) {
   EXPECT_EQ(cell(1, 0), " ");
   EXPECT_EQ(cell(1, 1), " ");
   EXPECT_EQ(cell(2, 0), "beam");
+}
+
+// New and Open number their rows from 1 again. An editor panel left open on
+// a row of the old list (Open's row 0 here has no editor to replace it)
+// writes into no row of the new one, whichever got its row's id.
+TEST_F(ProjectGuiTest, AnEditorOfTheOldListWritesNoRowOfTheNewOne) {
+  const std::string f = dir.file("no-header.zub");
+  std::string targets = "\n";
+  for (int k = 1; k <= 5; ++k) targets += "target\tT" + std::to_string(k) + "\t0\tyes\t\n";
+  write_file(f, targets);
+  const std::vector<std::pair<const char*, std::function<void()>>> replacements = {
+      {"Open", [&] { open(f); }},
+      {"New", [] { clear_clist_entry(nullptr, rirerav.clist); }},
+  };
+  for (const auto& [how, replace] : replacements) {
+    SCOPED_TRACE(how);
+    clear_clist_entry(nullptr, rirerav.clist);
+    for (int k = 0; k < 3; ++k) add_row({"drift", "d", "1", "yes"});
+    edtest::activate("Insert", "beam");
+    ASSERT_EQ(edtest::title(), "BEAM");
+    const int id = rirerav.edit.element_id;
+    ASSERT_EQ(id, 5);
+    replace();
+    // Rows with the beam's id, as inserts after New give them.
+    while (element_row_count(element_list()) < id) add_row({"drift", "new", "1", "yes"});
+    const std::vector<std::vector<std::string>> before = [] {
+      std::vector<std::vector<std::string>> rows;
+      for (int r = 0; r < element_row_count(element_list()); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < kColumns; ++c) rows.back().push_back(cell(r, c));
+      }
+      return rows;
+    }();
+    ASSERT_NE(find_row_by_id(element_list(), id), -1);
+    ASSERT_EQ(edtest::title(), "BEAM");
+    edtest::type_into(rirerav.edit.p[0], "mybeam");
+    edtest::press_set();
+    for (int r = 0; r < element_row_count(element_list()); ++r)
+      for (int c = 0; c < kColumns; ++c) EXPECT_EQ(cell(r, c), before[r][c]) << r << "," << c;
+    // The panel works again once a row of the new list is chosen.
+    edtest::select(element_row_count(element_list()) - 1);
+    edtest::type_into(rirerav.edit.p[0], "chosen");
+    edtest::press_set();
+    EXPECT_EQ(cell(element_row_count(element_list()) - 1, COL_NAME), "chosen");
+  }
 }
 
 // The choosers themselves, answered through their own widgets while
