@@ -12,6 +12,11 @@
 #include "engine/core/list_files.h"
 #include "nucdata/sirema.h"
 
+std::string engine_line_text(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
 namespace {
 
 struct block_context {
@@ -55,7 +60,7 @@ void write_line(block_context& c, const std::string& format, const std::vector<i
     const char conv = format[i];
     const int col = columns.at(next++);
     if (conv == 's')
-      c.out += c.text(col);
+      c.out += engine_line_text(c.text(col));
     else
       c.out += format_number(format.substr(b, i - b + 1), conv, c.integer(col), c.real(col));
   }

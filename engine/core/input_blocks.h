@@ -18,6 +18,12 @@
 #include "ground/document/rowtable.h"
 #include "ground/document/sections.h"
 
+// A cell's text as it goes into a line of the engine file: a line break in
+// it (pasted into an entry, or left in a hand-edited project file) would
+// start a line of its own, which the engine reads as input. It becomes a
+// blank, as in the project file.
+std::string engine_line_text(std::string text);
+
 // How a disabled row is written.
 enum class block_form {
   wrapped,    // "/*" before the first line, then the line "*/ \n"

@@ -7,6 +7,7 @@
 #include "ground/text/text_file.h"
 #include "ground/document/element_walk.h"
 #include "editors/core/element_columns.h"
+#include "engine/core/input_blocks.h"
 #include "nucdata/sirema.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string comment_codes(const char* s) {
 }
 
 void write_comment_line(const char* s, std::string& out) {
-  if (has_comment_text(s)) out += std::string("*") + s + "\n";
+  if (has_comment_text(s)) out += "*" + engine_line_text(s) + "\n";
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ bool write_title_line(row_table& t, std::string& out) {
     out += "*KOLVAR:\n";
     return false;
   }
-  out += "*KOLVAR: " + cell_or_empty(t, 0, COL_NAME) + "\n";
+  out += "*KOLVAR: " + engine_line_text(cell_or_empty(t, 0, COL_NAME)) + "\n";
   std::string enable = cell_or_empty(t, 0, COL_ENABLE);
   if (enable.empty())
     enable = "n";

@@ -238,6 +238,25 @@ TEST(Writer, ShortFragmentListEndsTheWrite) {
   EXPECT_EQ(w.log.back(), "ERROR: file:frag_short.lst does not have 3 lines for fragment\n");
 }
 
+// A line break in a cell (pasted into an entry, or left in a hand-edited
+// project file) starts no line of the engine file: the title, a comment and
+// a text the blocks write keep to their lines.
+TEST(Writer, LineBreaksInCellsStartNoLine) {
+  row_fixture f = parse_row_fixture(
+      "section 3 a=12 q=6 e=100\nrow KOLVAR\nrow *\nrow matrix 10=3 11=1 12=2\n");
+  f.table.set_text(0, COL_NAME, "My run\nBEAM\n 1000 400.");
+  f.table.set_text(1, COL_NAME, "notes:\nEND\nmore\n");
+  f.table.set_text(2, 4, "none.mat\nEND");
+  std::string out;
+  std::string dir;
+  const engine_input_write w = write_engine_input(f.table, f.sections, out, dir);
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(out,
+            "*KOLVAR: My run BEAM  1000 400.\n"
+            "*notes: END more \n"
+            "MATRIX\nnone.mat END\n12.000000 6 100.00000\n1 2 \n");
+}
+
 // Rows beyond the walk's limit are not in the file, and the result counts them.
 TEST(Writer, CountsTheRowsBeyondTheLimit) {
   std::string rows = "row KOLVAR 1=long\n";
