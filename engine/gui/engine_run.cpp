@@ -20,8 +20,31 @@ namespace {
 // The handler of the last run started; the signal source calls it.
 engine_finished_handler current_finished = nullptr;
 
+// A child whose end the still-running test found before its notice was
+// handled: its status, for the handler that reports it at once.
+engine_child reaped_early;
+// That child's notice is still to come, and says nothing of the child
+// started after it.
+bool stale_notice = false;
+
+// Reports the end of the recorded child found by a waitpid that reaped it.
+void report_reaped(int status) {
+  reaped_early = {engine_wait::ended, status};
+  if (current_finished) current_finished(SIGUSR1);
+  reaped_early = {};
+}
+
 gboolean on_engine_signal(gpointer) {
   // Runs in the main loop: the signal handler itself only woke it up.
+  if (stale_notice) {
+    // Polling now would wait on the live child started since. Only should
+    // its own notice have merged with this one is it reported here.
+    stale_notice = false;
+    int status = 0;
+    if (rirerav.cpid > 0 && waitpid(rirerav.cpid, &status, WNOHANG) == rirerav.cpid)
+      report_reaped(status);
+    return G_SOURCE_CONTINUE;
+  }
   if (current_finished) current_finished(SIGUSR1);
   return G_SOURCE_CONTINUE;
 }
@@ -76,10 +99,19 @@ void engine_run(const engine_run_request& request) {
   // Only a recorded child is tested: waitpid on 0 or a negative id would
   // wait for other processes.
   int status = 0;
-  if (rirerav.cpid > 0 && waitpid(rirerav.cpid, &status, WNOHANG) == 0) {
-    if (!request.still_running_log.empty()) KOLVAR_log_output(request.still_running_log);
-    dialog_window1(request.still_running_dialog);
-    return;
+  if (rirerav.cpid > 0) {
+    const pid_t r = waitpid(rirerav.cpid, &status, WNOHANG);
+    if (r == 0) {
+      if (!request.still_running_log.empty()) KOLVAR_log_output(request.still_running_log);
+      dialog_window1(request.still_running_dialog);
+      return;
+    }
+    if (r == rirerav.cpid) {
+      // The child has ended and its notice waits in the main loop: its run
+      // is reported now, by its own handler, before the next one starts.
+      stale_notice = true;
+      report_reaped(status);
+    }
   }
 
   install_finished(request.finished);
@@ -101,6 +133,7 @@ void engine_run(const engine_run_request& request) {
 }
 
 engine_child engine_reap_child() {
+  if (reaped_early.state == engine_wait::ended) return reaped_early;
   if (rirerav.cpid <= 0) return {};
   for (int i = 0; i < 10000; ++i) {
     usleep(1000);

@@ -49,7 +49,9 @@ bool refuse_run_for_rows_left_out(int rows_left_out, const std::string& file);
 
 // The completion's reaping: polls rirerav.cpid without blocking, pausing 1 ms
 // before each of at most 10000 polls, until no such child is left. Does not
-// change rirerav.cpid.
+// change rirerav.cpid. A child that the still-running test of the next run
+// found ended is reported at once by its handler, with its status from here
+// and no polling; its notice, coming later, is then passed over.
 engine_child engine_reap_child();
 
 // The calculation's completion handler: clears rirerav.cpid, closes the

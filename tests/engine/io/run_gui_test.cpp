@@ -2,6 +2,7 @@
 // stand-in engine, the completion in the main loop and the output viewer.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -163,6 +164,42 @@ TEST_F(RunTest, SecondStartWhileRunningIsRefused) {
   EXPECT_EQ(windows_titled("work.out").size(), 1u);
   // The completion closed the "still running" message.
   EXPECT_EQ(rirerav.dialog_window, nullptr);
+}
+
+// The engine ends while the main loop is busy, and a "calculate" waiting
+// there comes before the engine's notice: the ended run is reported, once,
+// and the new one starts; its notice, when it comes, is not taken for the
+// new run's (which would hold the main loop polling the live child).
+TEST_F(RunTest, AStartJustAfterTheEngineEndedReportsThatRunFirst) {
+  load_rows("row KOLVAR 1=quick\n");
+  button_execinputfile_clicked(rirerav.clist);  // not pumped: the main loop is busy
+  const pid_t first = rirerav.cpid;
+  ASSERT_GT(first, 0);
+  // Until the child has ended (after its notice), left unreaped.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(first), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == first)
+      break;
+    ASSERT_LT(std::chrono::steady_clock::now(), give_up);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  setenv("FAKE_ENGINE_WAIT_FILE", "release", 1);
+  const auto start = std::chrono::steady_clock::now();
+  calculate();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(count(log_text(), "KOLVAR finished successfully\n"), 1) << log_text();
+  EXPECT_EQ(count(log_text(), "KOLVAR is running !\n"), 2) << log_text();
+  EXPECT_EQ(windows_titled("work.out").size(), 1u);
+  EXPECT_GT(rirerav.cpid, 0);
+  EXPECT_NE(rirerav.cpid, first);
+
+  std::ofstream("release") << "go\n";
+  ASSERT_TRUE(wait_for([] { return count(log_text(), "KOLVAR finished successfully\n") == 2; }))
+      << log_text();
+  EXPECT_EQ(windows_titled("work.out").size(), 2u);
+  EXPECT_EQ(rirerav.cpid, 0);
 }
 
 TEST_F(RunTest, NamesReachTheEngineAsOneWordEach) {
