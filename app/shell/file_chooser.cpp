@@ -30,7 +30,7 @@ std::string chosen_file_name(GtkWidget* chooser) {
   return r;
 }
 
-void propose_file_name(GtkWidget* chooser, const std::string& name) {
+std::string propose_file_name(GtkWidget* chooser, const std::string& name) {
   GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
   // Selecting the file by its whole name works only for files that exist,
   // so folder and name are set apart; a name without folder is in the
@@ -44,12 +44,34 @@ void propose_file_name(GtkWidget* chooser, const std::string& name) {
     dir = abs;
   }
   gtk_file_chooser_set_current_folder(fc, dir);
-  g_free(dir);
   gchar* base = g_path_get_basename(name.c_str());
   gchar* display = g_filename_to_utf8(base, -1, nullptr, nullptr, nullptr);
-  gtk_file_chooser_set_current_name(fc, display ? display : utf8_safe(base).c_str());
+  const std::string shown = display ? display : utf8_safe(base);
+  gtk_file_chooser_set_current_name(fc, shown.c_str());
+  gchar* whole = g_build_filename(dir, base, nullptr);
+  std::string proposed = whole;
+  g_free(whole);
   g_free(display);
   g_free(base);
+  g_free(dir);
+  return proposed;
+}
+
+std::string chosen_file_name(GtkWidget* chooser, const std::string& proposed) {
+  const std::string chosen = chosen_file_name(chooser);
+  if (chosen.empty() || proposed.empty()) return chosen;
+  // The name entry holds UTF-8 only: a proposed name in other bytes comes
+  // back mended, naming another file. Left as shown, it is the proposed one.
+  gchar* dir = g_path_get_dirname(proposed.c_str());
+  gchar* base = g_path_get_basename(proposed.c_str());
+  gchar* display = g_filename_to_utf8(base, -1, nullptr, nullptr, nullptr);
+  gchar* shown = g_build_filename(dir, display ? display : utf8_safe(base).c_str(), nullptr);
+  const bool as_shown = chosen == shown;
+  g_free(shown);
+  g_free(display);
+  g_free(base);
+  g_free(dir);
+  return as_shown ? proposed : chosen;
 }
 
 namespace {

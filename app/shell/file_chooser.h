@@ -18,11 +18,15 @@ GtkWidget* new_file_chooser(const char* title, GtkFileChooserAction action,
                             const char* accept_stock, const char* pattern);
 
 // Proposes a file name in a save chooser: its folder (when the name has
-// one) and the name in the name entry.
-void propose_file_name(GtkWidget* chooser, const std::string& name);
+// one) and the name in the name entry. Returns the proposed file's whole
+// name, for chosen_file_name.
+std::string propose_file_name(GtkWidget* chooser, const std::string& name);
 
 // The chosen file's name ("" when there is none).
 std::string chosen_file_name(GtkWidget* chooser);
+// The same for a save chooser given a proposal: the proposed file's own name
+// when it was left as shown, also where that name is not UTF-8.
+std::string chosen_file_name(GtkWidget* chooser, const std::string& proposed);
 
 // The toolkit's chooser inside the dialog (nullptr if there is none).
 GtkWidget* inner_chooser(GtkWidget* chooser);

@@ -122,13 +122,13 @@ void button_loadinputfile_clicked(gpointer) {
 void button_saveinputfile_clicked(gpointer) {
   GtkWidget* chooser = new_file_chooser("Save file", GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE,
                                         "*.zub");
-  propose_file_name(chooser, KOLVAR_default_inputfile);
+  const std::string proposed = propose_file_name(chooser, KOLVAR_default_inputfile);
   if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
     show_canceled();
     close_file_chooser(chooser);
     return;
   }
-  const std::string name = chosen_file_name(chooser);
+  const std::string name = chosen_file_name(chooser, proposed);
   const std::string losses = save_losses(name);
   // Asked without opening the file: opening a named pipe would wait.
   const bool exists = access(name.c_str(), R_OK) == 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <filesystem>
 #include <sstream>
 
 #include "ground/document/project_file.h"
@@ -630,4 +631,26 @@ TEST_F(ProjectGuiTest, NamesThatAreNoUtf8ShowWithoutWarnings) {
   pump();
   ASSERT_NE(rirerav.field_window, nullptr);
   EXPECT_TRUE(g_utf8_validate(gtk_entry_get_text(GTK_ENTRY(rirerav.set.p[4])), -1, nullptr));
+}
+
+// A project opened under a name in Latin-1 bytes (as the program's own
+// locale writes names) is proposed again by Save: left as shown, the name is
+// the opened file's, so Save asks before replacing it and writes it, not a
+// new file named with the mended bytes.
+TEST_F(ProjectGuiTest, SaveLeftAsProposedKeepsANameThatIsNoUtf8) {
+  const std::string f = dir.file("caf\xe9.zub");
+  write_file(f, "KOLVAR\tlatin\t\n");
+  open(f);
+  ASSERT_EQ(KOLVAR_default_inputfile, f);
+  add_row({"drift", "added", "1", "yes"});
+  save_as("");
+  // The question shows the name mended.
+  EXPECT_EQ(dialog_text(), utf8_safe("A file named " + f + " exists. Do you want to replace it?"));
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+  EXPECT_EQ(KOLVAR_default_inputfile, f);
+  // Nothing else was written beside it.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
