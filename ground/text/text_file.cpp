@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -32,20 +34,47 @@ void clear_nonblock(int fd) {
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// Bytes of the machine's memory: a file larger than that cannot be read into
+// it (a sparse or damaged file may claim any size).
+std::uint64_t physical_memory() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page <= 0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page);
+}
+
 template <class Bytes>
 bool read_file_into(const std::string& path, Bytes& out, std::size_t max_bytes,
                     file_status* status) {
   std::FILE* fp = open_regular_file(path, status);
   if (!fp) return false;
-  out.clear();
-  char chunk[65536];
-  while (out.size() < max_bytes) {
-    const std::size_t want = std::min(sizeof chunk, max_bytes - out.size());
-    const std::size_t got = std::fread(chunk, 1, want, fp);
-    out.insert(out.end(), chunk, chunk + got);
-    if (got < want) break;  // end of file or read error
+  struct stat st;
+  std::uint64_t expected = 0;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
+    expected = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max_bytes);
+  if (expected > physical_memory()) {
+    std::fclose(fp);
+    set(status, EFBIG, nullptr);
+    return false;
+  }
+  Bytes bytes;
+  try {
+    // Room for the whole file at once: growing by doubling would need up to
+    // twice its size.
+    bytes.reserve(static_cast<std::size_t>(expected));
+    char chunk[65536];
+    while (bytes.size() < max_bytes) {
+      const std::size_t want = std::min(sizeof chunk, max_bytes - bytes.size());
+      const std::size_t got = std::fread(chunk, 1, want, fp);
+      bytes.insert(bytes.end(), chunk, chunk + got);
+      if (got < want) break;  // end of file or read error
+    }
+  } catch (const std::bad_alloc&) {
+    std::fclose(fp);
+    set(status, ENOMEM, nullptr);
+    return false;
   }
   std::fclose(fp);
+  out.swap(bytes);
   return true;
 }
 

@@ -11,6 +11,7 @@
 // swapped in between cannot make the program wait either.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <limits>
@@ -21,10 +22,12 @@ inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::ma
 
 // Why a file was not opened.
 struct file_status {
-  int error = 0;               // errno of a failed open
+  int error = 0;               // errno of a failed open or read
   const char* kind = nullptr;  // a refused file: "a directory", "a named pipe", ...
   bool ok() const { return error == 0 && kind == nullptr; }
-  bool refused() const { return kind != nullptr; }
+  // A file that is there but is not read: no regular file, or one that does
+  // not fit into memory (EFBIG: larger than the machine's memory; ENOMEM).
+  bool refused() const { return kind != nullptr || error == EFBIG || error == ENOMEM; }
   // "a named pipe, not a regular file", or the system's text for the error.
   std::string reason() const;
 };
@@ -47,8 +50,8 @@ std::FILE* open_regular_file(const std::string& path, file_status* status = null
 int open_for_writing(const std::string& path, file_status* status = nullptr);
 
 // The file's bytes, at most max_bytes of them, into out; false (out as it
-// was) when the file cannot be opened or is no regular file. A read error
-// ends the text early.
+// was) when the file cannot be opened, is no regular file or does not fit
+// into memory (the status says which). A read error ends the text early.
 bool read_text_file(const std::string& path, std::string& out, std::size_t max_bytes = kNoSizeLimit,
                     file_status* status = nullptr);
 bool read_binary_file(const std::string& path, std::vector<unsigned char>& out,

@@ -506,9 +506,10 @@ hbook_file read_hbook(std::span<const unsigned char> bytes, const hbook_read_opt
 
 hbook_file read_hbook_file(const std::string& path, const hbook_read_options& options) {
   std::vector<unsigned char> bytes;
-  if (!read_binary_file(path, bytes)) {
+  file_status why;
+  if (!read_binary_file(path, bytes, kNoSizeLimit, &why)) {
     hbook_file f;
-    f.diagnostics.push_back("cannot open " + path);
+    f.diagnostics.push_back("cannot open " + path + (why.refused() ? ": " + why.reason() : ""));
     return f;
   }
   return read_hbook(bytes, options);

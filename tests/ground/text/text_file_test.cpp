@@ -54,6 +54,32 @@ TEST(TextFile, MissingFileLeavesTheTextAsItWas) {
   EXPECT_EQ(bytes.size(), 2u);
 }
 
+// A file larger than the machine's memory (here a sparse one, as a damaged
+// file may claim any size) is refused at once with the reason, instead of
+// failing the allocation part way through reading it.
+TEST(TextFile, AFileLargerThanMemoryIsRefused) {
+  const temp_dir d;
+  const std::string f = d.file("huge");
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  ASSERT_GT(pages, 0);
+  const int fd = open(f.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(0, ftruncate(fd, static_cast<off_t>(pages) * page + (off_t{1} << 30)));
+  close(fd);
+  std::string text = "kept";
+  file_status why;
+  EXPECT_FALSE(read_text_file(f, text, kNoSizeLimit, &why));
+  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(why.refused());
+  EXPECT_EQ(with_refusal("cannot open file: huge\n", why), "cannot open file: huge: File too large\n");
+  std::vector<unsigned char> bytes = {1};
+  EXPECT_FALSE(read_binary_file(f, bytes, kNoSizeLimit, &why));
+  EXPECT_EQ(bytes.size(), 1u);
+  // Read up to a limit, it is read.
+  ASSERT_TRUE(read_text_file(f, text, 100, &why));
+  EXPECT_EQ(text, std::string(100, '\0'));
+}
+
 // Only regular files are read, and nothing waits: a named pipe that nobody
 // writes to, a directory and the devices are refused with the reason (an
 // endless device would otherwise be read up to the limit, and a pipe would

@@ -105,6 +105,22 @@ TEST_F(HbookWindowTest, damaged_files_are_reported_where_the_user_looks) {
   close_dialog_window();
   close_plot_window();
 
+  // Larger than the machine's memory (sparse): refused, not read.
+  {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    ASSERT_EQ(0, truncate(hbk().c_str(), static_cast<off_t>(pages) * page + (off_t{1} << 30)));
+    const std::string logged = log_text();
+    button_plothbook_clicked(nullptr, nullptr);
+    pump();
+    ASSERT_NE(nullptr, rirerav.plot_window);
+    EXPECT_TRUE(rows().empty());
+    const std::string huge = " HRGET: " + hbk() + ": cannot open " + hbk() + ": File too large\n";
+    EXPECT_EQ(logged + huge, log_text());
+    EXPECT_EQ("nothing could be read from " + hbk() + ":\n" + huge, dialog_text());
+    close_dialog_window();
+    close_plot_window();
+  }
+
   // Cut short: the histograms before the cut are listed; the log says what
   // is missing, and there is no dialog.
   const std::string whole = read_file(fs::path(shared_dir()) / "fixtures" / "hbook" / "big.hbk");
