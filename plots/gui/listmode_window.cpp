@@ -86,15 +86,24 @@ listmode_request read_window(bool print) {
 // An input that could not be read to its end still gives the histograms of
 // what was read, which are drawn; the log says what went wrong and how much
 // the histograms hold, the dialog says it too. zcat's warnings go to the log.
-void report_input_end(const std::string& name, const listmode_end& end, long records) {
+// What the library said on booking (bins or limits it does not take, no room
+// for a histogram) is in the log already and goes to the dialog as well:
+// a histogram asked for is missing from the picture.
+void report_input_end(const std::string& name, const listmode_end& end, long records,
+                      const std::string& booking) {
   if (!end.messages.empty()) KOLVAR_log_output(end.messages);
-  if (end.complete) return;
+  const std::string not_booked =
+      booking.empty() ? "" : "the histograms could not all be booked:\n" + dialog_excerpt(booking);
+  if (end.complete) {
+    if (!not_booked.empty()) dialog_window1(not_booked);
+    return;
+  }
   const std::string what =
       records == 0 ? "nothing could be read from " + name + "; the histograms are empty\n"
                    : name + " could not be read to its end; the histograms hold only the " +
                          std::to_string(records) + " records read before\n";
   KOLVAR_log_output(what);
-  dialog_window1(what + end.messages);
+  dialog_window1(what + end.messages + not_booked);
 }
 
 // Steps shared by "plot" and "print": open the input, read the window, book
@@ -113,9 +122,12 @@ bool read_and_fill(int type, bool print, listmode_request& q) {
     close_listmode_input(in);
     return false;
   }
+  const std::size_t mark = histo().message_count;
   book_listmode_histograms(q);
+  const std::string booking = histo_messages_since(mark);
+  if (!booking.empty()) KOLVAR_log_output(booking);
   const long records = fill_listmode_input(in, q);
-  report_input_end(in.name, close_listmode_input(in), records);
+  report_input_end(in.name, close_listmode_input(in), records, booking);
   return true;
 }
 

@@ -22,7 +22,16 @@ void histo_message(const std::string& text) {
   std::fflush(stdout);
   auto& m = histo().messages;
   m.push_back(text);
+  ++histo().message_count;
   if (m.size() > 200) m.erase(m.begin(), m.begin() + 100);
+}
+
+std::string histo_messages_since(std::size_t mark) {
+  const histo_library& l = histo();
+  const std::size_t n = std::min(l.message_count - std::min(mark, l.message_count), l.messages.size());
+  std::string text;
+  for (std::size_t i = l.messages.size() - n; i < l.messages.size(); ++i) text += l.messages[i] + "\n";
+  return text;
 }
 
 namespace {
@@ -157,6 +166,13 @@ void HPLOT(int id, const std::string& chopt, const std::string&, int) {
   const histogram* h = find_histogram(l.memory, id);
   if (!h) {
     error("HPLOT", "Unknown histogram", id);
+    // A new picture was asked for: the one standing is not it.
+    if (word(chopt).find('S') == std::string::npos) {
+      l.picture.clear();
+      for (auto& [wkid, ws] : l.workstations)
+        if (ws.active) ws.device->clear();
+      l.frame.valid = false;
+    }
     return;
   }
   int kind = histogram_kind_of(*h);

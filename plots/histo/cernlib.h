@@ -48,6 +48,7 @@ struct histo_library {
   std::map<int, ps_workstation> workstations;
   std::map<int, std::FILE*> units;  // connected by for_open_
   std::vector<std::string> messages;  // the latest messages, oldest first
+  std::size_t message_count = 0;      // every message so far
   // Every message of the last HRGET about its file, oldest first.
   std::vector<std::string> read_problems;
 };
@@ -56,6 +57,9 @@ histo_library& histo();
 void set_graphics_screen(graphics_screen* s);
 // Prints a message of the library and keeps the latest ones.
 void histo_message(const std::string& text);
+// The messages after the first `mark` of message_count (as many as are
+// kept), a line each.
+std::string histo_messages_since(std::size_t mark);
 
 void HLIMIT(int words);
 void HBOOK1(int id, const std::string& title, int nx, float xmin, float xmax, float vmx);

@@ -144,6 +144,60 @@ TEST_F(ListmodeWindowTest, plot_fills_the_total_and_the_fragments_and_draws_them
   EXPECT_EQ(2, h(10000)->entries);
 }
 
+// Bins or limits the library does not take, and histograms it has no room
+// for, are reported in the log and in the dialog with the library's own
+// lines; a histogram of all records that could not be booked leaves no
+// earlier picture standing.
+TEST_F(ListmodeWindowTest, bookings_the_library_refuses_are_reported_in_the_window) {
+  use_fixture("y_defaults.asc");
+  choose("ASCII");
+  press("plot");
+  const std::string good = picture();
+  recording_device cleared{kPictureSize, kPictureSize};
+  cleared.clear();
+  const std::string blank = dump_picture(cleared);
+  ASSERT_NE(blank, good);
+  const std::string refused = " ***** ERROR in HBOOK1 : Wrong number of channels or limits : ID= ";
+  struct refusal {
+    int slot;
+    const char* text;
+  };
+  for (const refusal& r : {refusal{LM_XBIN, "0"}, refusal{LM_XBIN, "-5"}, refusal{LM_XMAX, "-10"}}) {
+    SCOPED_TRACE(r.text);
+    choose("ASCII");
+    type(r.slot, r.text);
+    const std::string before = log_text();
+    press("plot");
+    std::string lines;
+    for (int id = 10000; id <= 10007; ++id) lines += refused + std::to_string(id) + "\n";
+    EXPECT_EQ(before + lines, log_text());
+    EXPECT_EQ("the histograms could not all be booked:\n" + lines, dialog_text());
+    EXPECT_EQ(nullptr, h(10000));
+    EXPECT_EQ(blank, picture());
+    close_dialog_window();
+  }
+
+  // No room for the last fragments' 2D histograms: the others are drawn.
+  choose("ASCII");
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(rirerav.plot.p[LM_2D]), TRUE);
+  type(LM_XBIN, "250");
+  type(LM_YBIN, "250");
+  press("plot");
+  ASSERT_NE(nullptr, h(10000));
+  EXPECT_EQ(nullptr, h(10007));
+  EXPECT_NE(std::string::npos, dialog_text().find("Not enough space in memory : ID= 10007\n"))
+      << dialog_text();
+  EXPECT_EQ(0u, dialog_text().find("the histograms could not all be booked:\n"));
+  EXPECT_NE(blank, picture());
+  close_dialog_window();
+
+  // Bookings that pass say nothing.
+  choose("ASCII");
+  press("plot");
+  EXPECT_EQ(nullptr, rirerav.dialog_window);
+  EXPECT_EQ(good, picture());
+}
+
 TEST_F(ListmodeWindowTest, two_dimensional_yields_without_statistics) {
   use_fixture("y_particles.asc");
   choose("ASCII");
