@@ -50,6 +50,11 @@ std::string save_losses(const std::string& name) {
   if (const int beyond = element_rows_beyond_limit(element_list()))
     out += "\nOnly the first " + kRowLimit + " rows of the element list are saved: the last " +
            std::to_string(beyond) + " rows will not be in the file.";
+  // The two section lines count against Open's line limit too.
+  const int unread = element_row_count(element_list()) + 2 - kProjectLineLimit;
+  if (unread > 0)
+    out += "\nOpen reads only the first " + kLineLimit + " lines of a file: the last " +
+           std::to_string(unread) + (unread == 1 ? " row" : " rows") + " saved will not be read back.";
   return out;
 }
 

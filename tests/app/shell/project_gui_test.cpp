@@ -434,7 +434,8 @@ TEST_F(ProjectGuiTest, SavingALongerListThanTheLimitSaysHowManyRowsStayOut) {
   for (int i = 0; i < 2052; ++i) add_row({"drift", "d" + std::to_string(i), "1.000000", "yes"});
   const std::string f = dir.file("long.zub");
   const std::string lost =
-      "\nOnly the first 2048 rows of the element list are saved: the last 5 rows will not be in the file.";
+      "\nOnly the first 2048 rows of the element list are saved: the last 5 rows will not be in the file."
+      "\nOpen reads only the first 2048 lines of a file: the last 2 rows saved will not be read back.";
   save_as(f);
   EXPECT_EQ(dialog_text(), "Do you want to save the element list to " + f + "?" + lost);
   EXPECT_EQ(focused_label(), "No");
@@ -451,6 +452,31 @@ TEST_F(ProjectGuiTest, SavingALongerListThanTheLimitSaysHowManyRowsStayOut) {
 
   save_as(f);
   EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?" + lost);
+}
+
+// The section lines count against Open's limit of 2048 lines: a list of
+// 2047 or 2048 rows is saved whole, but Open would not read its last rows
+// back, and Save says so before writing.
+TEST_F(ProjectGuiTest, SaveSaysWhichRowsOpenWouldNotReadBack) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {2046, ""},
+      {2047, "\nOpen reads only the first 2048 lines of a file: the last 1 row saved will not be read back."},
+      {2048, "\nOpen reads only the first 2048 lines of a file: the last 2 rows saved will not be read back."},
+  };
+  for (const auto& [rows, lost] : cases) {
+    SCOPED_TRACE(rows);
+    clear_clist_entry(nullptr, rirerav.clist);
+    while (element_row_count(element_list()) < rows) add_row({"drift", "d", "1.000000", "yes"});
+    const std::string f = dir.file("rows" + std::to_string(rows) + ".zub");
+    save_as(f);
+    if (lost.empty()) {
+      EXPECT_EQ(rirerav.dialog_window, nullptr);
+    } else {
+      EXPECT_EQ(dialog_text(), "Do you want to save the element list to " + f + "?" + lost);
+      EXPECT_TRUE(press_dialog_button("Yes"));
+    }
+    EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+  }
 }
 
 TEST_F(ProjectGuiTest, ABlankLineBecomesARowWhoseKeywordIsALineBreak) {
