@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -41,7 +42,9 @@ bool real_at(const std::string& line, std::size_t offset, double& value) {
   const char* start = s.c_str() + offset;
   char* end = nullptr;
   const double v = std::strtod(start, &end);
-  if (end == start) return false;
+  // "nan" and "inf" (or a value beyond the range) name no length or
+  // coefficient: read errors, as text that is no number.
+  if (end == start || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
@@ -87,7 +90,7 @@ struct text_cursor {
     const char* start = s.c_str() + pos;
     char* end = nullptr;
     const double v = std::strtod(start, &end);
-    if (end == start) return false;
+    if (end == start || !std::isfinite(v)) return false;  // as in real_at
     pos += static_cast<std::size_t>(end - start);
     out = v;
     return true;
