@@ -1,8 +1,10 @@
 // Entry point: detach, read the environment, load the data, build the main
 // window and run the toolkit's main loop.
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +13,11 @@
 #include "plots/gui/plot_window.h"
 
 int main(int argc, char** argv) {
+  // A standard stream started closed is opened on /dev/null: otherwise the
+  // next file opened, the X connection as it happens, takes its number and
+  // gets the program's messages written into it.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) break;
   // The engine child signals the process that runs the main loop, so detach
   // before the process id is taken.
   if (daemon(1, 1) != 0) std::perror("daemon");

@@ -60,6 +60,21 @@ xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 || fail "main window did not 
 grep -qx "Reading mass table AME 2003." "$work/out" || fail "start-up output: $(cat "$work/out")"
 echo "main window up; start-up said: $(cat "$work/out")"
 
+# Started with its standard streams closed, it has them on /dev/null: the X
+# connection would otherwise take the number of standard output and get the
+# program's messages written into it, which freezes the window.
+pkill -f -x "$exe"
+wait_until sh -c "! pgrep -x -f '$exe' >/dev/null" || fail "the first program did not end"
+(cd "$work" && KOLVAR_DATA="$shared/data" "$exe" <&- >&- 2>&-)
+wait_until window_or_gone
+xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 || fail "main window did not appear with closed streams"
+pid=$(pgrep -x -f "$exe" | head -1)
+for fd in 0 1 2; do
+  [ "$(readlink "/proc/$pid/fd/$fd")" = /dev/null ] ||
+    fail "started with closed streams, descriptor $fd is $(readlink "/proc/$pid/fd/$fd")"
+done
+echo "closed standard streams: on /dev/null"
+
 # Without any mass table: the reader's message and no window.
 mkdir "$work/empty"
 (cd "$work" && KOLVAR_DATA="$work/empty" "$exe" >"$work/out2" 2>&1)
