@@ -42,6 +42,15 @@ void y_range(const histogram& h, double& lo, double& hi) {
   lo = std::floor(lo / step + 1e-9) * step;
 }
 
+// Width of a text in the Sans face, estimated from its characters at 0.62
+// of the font size each (digits and capitals, the widest common ones): the
+// same on every device, so the screen and the paper are laid out alike.
+double text_width_estimate(const std::string& s, double size) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;  // characters, not UTF-8 bytes
+  return 0.62 * size * static_cast<double>(n);
+}
+
 struct mapping {
   const plot_frame& f;
   double x(double v) const {
@@ -65,6 +74,14 @@ void draw_axes(draw_device& d, const plot_frame& f) {
 
   double step;
   std::vector<double> xt = axis_ticks(f.xmin, f.xmax, 8, &step);
+  // Fewer labelled ticks where their labels would run into each other (many
+  // digits on a large offset).
+  for (int n = 4; n >= 1; n /= 2) {
+    double widest = 0.0;
+    for (double t : xt) widest = std::max(widest, text_width_estimate(tick_label(t, step), 0.025 * h));
+    if ((widest + 0.0125 * h) * static_cast<double>(xt.size()) <= f.right - f.left) break;
+    xt = axis_ticks(f.xmin, f.xmax, n, &step);
+  }
   for (double t : axis_ticks(f.xmin, f.xmax, 40)) {
     double x = m.x(t);
     d.line(x, f.bottom, x, f.bottom - minor);
@@ -106,7 +123,13 @@ void draw_statistics(draw_device& d, const histogram& h, const plot_frame& f) {
     rows.push_back({"RMS", number("%.4g", s.rms_x)});
   }
   const double W = d.width(), H = d.height();
-  const double lh = 0.035 * H, bw = 0.26 * W, pad = 0.012 * W;
+  const double lh = 0.035 * H, pad = 0.012 * W, font = 0.025 * H;
+  // Wide enough for every label and its value apart (an ENTRIES of eight
+  // digits, a long mean).
+  double bw = 0.26 * W;
+  for (const auto& [label, value] : rows)
+    bw = std::max(bw, 2 * pad + 0.5 * font + text_width_estimate(label, font) +
+                          text_width_estimate(value, font));
   const double x = f.right - bw, y = f.top;
   const double bh = lh * static_cast<double>(rows.size());
   d.set_colour(higz_colour(0));
@@ -114,7 +137,7 @@ void draw_statistics(draw_device& d, const histogram& h, const plot_frame& f) {
   d.set_colour(higz_colour(1));
   d.set_line_width(1.0);
   d.rect(x, y, bw, bh);
-  d.set_font("Sans", 0.025 * H);
+  d.set_font("Sans", font);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     double ty = y + (static_cast<double>(k) + 0.5) * lh;
     d.text(x + pad, ty, rows[k].first, h_align::left, v_align::middle, 0.0);
@@ -141,16 +164,21 @@ void draw_line_1d(draw_device& d, const histogram& h, const plot_frame& f) {
 
 void draw_boxes_2d(draw_device& d, const histogram& h, const plot_frame& f) {
   mapping m{f};
+  // Cells that are not finite (an infinite weight) are left out, so that the
+  // others can still be scaled and drawn.
   double cmax = 0.0;
   for (int j = 1; j <= h.ny; ++j)
-    for (int i = 1; i <= h.nx; ++i) cmax = std::max<double>(cmax, cell_content(h, i, j));
-  if (!(cmax > 0.0) || !std::isfinite(cmax)) return;
+    for (int i = 1; i <= h.nx; ++i) {
+      const double c = cell_content(h, i, j);
+      if (std::isfinite(c)) cmax = std::max(cmax, c);
+    }
+  if (!(cmax > 0.0)) return;
   const double dx = (static_cast<double>(h.xmax) - h.xmin) / h.nx;
   const double dy = (static_cast<double>(h.ymax) - h.ymin) / h.ny;
   for (int j = 1; j <= h.ny; ++j)
     for (int i = 1; i <= h.nx; ++i) {
       double c = cell_content(h, i, j);
-      if (!(c > 0.0)) continue;
+      if (!(c > 0.0) || !std::isfinite(c)) continue;
       double s = std::sqrt(c / cmax);  // area follows the content
       double cx = h.xmin + (i - 0.5) * dx, cy = h.ymin + (j - 0.5) * dy;
       double x0 = m.xc(cx - s * dx / 2), x1 = m.xc(cx + s * dx / 2);
@@ -176,7 +204,17 @@ std::vector<double> axis_ticks(double lo, double hi, int n, double* step_out) {
 }
 
 std::string tick_label(double value, double step) {
-  if (std::fabs(value) >= 1e6 || step < 1e-4) return number("%g", value);
+  if (std::fabs(value) >= 1e6 || step < 1e-4) {
+    // As many digits as tell neighbouring ticks apart (1000000.5 from
+    // 1000000), six at least.
+    int digits = 6;
+    if (value != 0.0 && step > 0.0 && std::isfinite(value) && std::isfinite(step))
+      digits = std::clamp(static_cast<int>(std::floor(std::log10(std::fabs(value))) -
+                                           std::floor(std::log10(step))) +
+                              1,
+                          6, 17);
+    return number(("%." + std::to_string(digits) + "g").c_str(), value);
+  }
   int decimals = 0;
   while (decimals < 6 &&
          std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
@@ -218,9 +256,15 @@ void hplot(draw_device& d, const histogram& h, const std::string& chopt,
     frame = f;
     d.clear();
     draw_axes(d, frame);
-    d.set_font("Sans", 0.03 * H);
-    d.text((frame.left + frame.right) / 2, frame.top - 0.03 * H, h.title, h_align::centre,
-           v_align::baseline, 0.0);
+    // A long title (HBOOK's take up to 80 characters) is set smaller so that
+    // it stays inside the picture.
+    const double centre = (frame.left + frame.right) / 2;
+    const double room = 0.96 * 2 * std::min(centre, W - centre);
+    double size = 0.03 * H;
+    const double wide = text_width_estimate(h.title, size);
+    if (wide > room) size *= room / wide;
+    d.set_font("Sans", size);
+    d.text(centre, frame.top - 0.03 * H, h.title, h_align::centre, v_align::baseline, 0.0);
   }
   d.set_colour(higz_colour(o.hcol));
   d.set_line_width(1.0);

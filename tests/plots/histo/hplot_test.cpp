@@ -3,11 +3,16 @@
 // picture as PostScript that Ghostscript renders.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "golden.h"
@@ -58,6 +63,24 @@ TEST(hplot, golden_2d_boxes) {
   HPLEND();
 }
 
+// A cell made infinite (by a weight beyond single precision) is left out of
+// the scaling, so the other cells' boxes are still drawn.
+TEST(hplot, an_infinite_cell_leaves_the_other_2d_boxes) {
+  HPLEND();
+  HDELET(0);
+  HBOOK2(200, "x vs y", 4, 0.0f, 4.0f, 3, -1.5f, 1.5f, 0.0f);
+  HF2(200, 0.5f, 0.0f, 1.0f);
+  HF2(200, 1.5f, 0.0f, 2.0f);
+  HF2(200, 2.5f, 0.0f, std::numeric_limits<float>::infinity());
+  HPLINT(1);
+  HPLOPT("NSTA", 1);
+  HPLOT(200, " ", " ", 0);
+  int rects = 0;
+  for (const draw_op& o : histo().picture.ops) rects += o.kind == draw_op::RECT;
+  EXPECT_EQ(1 + 2, rects);  // the frame and the two finite cells
+  HPLEND();
+}
+
 TEST(hplot, no_statistics_box_with_nsta) {
   HPLEND();
   book_momentum();
@@ -100,6 +123,105 @@ TEST(hplot, ticks_and_labels) {
   EXPECT_EQ("0.0", tick_label(t[3], step));
   EXPECT_EQ("3000", tick_label(3000.0, 500.0));
   EXPECT_TRUE(axis_ticks(1.0, 1.0, 8).empty());
+}
+
+namespace {
+
+// Where each text of a picture lands, measured as the cairo devices set it.
+struct text_box {
+  double x0, x1, y;
+  std::string s;
+};
+struct measuring_device : draw_device {
+  measuring_device() : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8)), cr(cairo_create(surface)) {}
+  ~measuring_device() override {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  double width() const override { return kPictureSize; }
+  double height() const override { return kPictureSize; }
+  void clear() override { boxes.clear(); }
+  void set_colour(const rgb&) override {}
+  void set_line_width(double) override {}
+  void set_font(const std::string& family, double size) override {
+    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+  }
+  void line(double, double, double, double) override {}
+  void polyline(const std::vector<point>&) override {}
+  void rect(double, double, double, double) override {}
+  void fill_rect(double, double, double, double) override {}
+  void fill_polygon(const std::vector<point>&) override {}
+  void text(double x, double y, const std::string& s, h_align h, v_align, double) override {
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, s.c_str(), &te);
+    const double x0 = h == h_align::left ? x : h == h_align::centre ? x - te.x_advance / 2 : x - te.x_advance;
+    boxes.push_back({x0, x0 + te.x_advance, y, s});
+  }
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  std::vector<text_box> boxes;
+};
+
+}  // namespace
+
+// Texts stay inside the picture and apart from each other, as cairo sets
+// them: a title of 79 characters, an ENTRIES of eight digits and a long mean,
+// tick labels on a large offset (which must differ from each other).
+TEST(hplot, texts_stay_inside_the_picture_and_apart) {
+  struct picture_case {
+    const char* what;
+    std::function<void()> book;
+  };
+  const std::vector<picture_case> cases = {
+      {"long title",
+       [] {
+         HBOOK1(1, "energy distribution of 132Sn fragments after the second degrader, run 12345",
+                10, 0.0f, 10.0f, 0.0f);
+         HF1(1, 3.5f, 1.0f);
+       }},
+      {"eight-digit entries",
+       [] {
+         HBOOK1(1, "eight digits", 10, -2e5f, 0.0f, 0.0f);
+         for (int i = 0; i < 10000000; ++i) HF1(1, -1.3e5f, 1.0f);
+       }},
+      {"long 2D means",
+       [] {
+         HBOOK2(1, "means", 10, -2e5f, 0.0f, 10, -2e5f, 0.0f, 0.0f);
+         HF2(1, -123456.0f, -98765.4f, 1.0f);
+         HF2(1, -23456.0f, -8765.4f, 1.0f);
+       }},
+      {"offset axis",
+       [] {
+         HBOOK1(1, "offset", 10, 1000000.0f, 1000001.0f, 0.0f);
+         HF1(1, 1000000.5f, 1.0f);
+       }},
+  };
+  for (const picture_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HPLEND();
+    HDELET(0);
+    c.book();
+    HPLINT(1);
+    HPLOPT("STAT", 1);
+    HPLOT(1, " ", " ", 0);
+    measuring_device m;
+    replay_picture(histo().picture, m);
+    HPLEND();
+    ASSERT_FALSE(m.boxes.empty());
+    std::vector<text_box> boxes = m.boxes;
+    std::sort(boxes.begin(), boxes.end(),
+              [](const text_box& a, const text_box& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      const text_box& b = boxes[k];
+      EXPECT_GE(b.x0, 0.0) << b.s;
+      EXPECT_LE(b.x1, kPictureSize) << b.s;
+      if (k > 0 && std::fabs(boxes[k - 1].y - b.y) < 0.5) {
+        EXPECT_LT(boxes[k - 1].x1 + 2.0, b.x0) << boxes[k - 1].s << " | " << b.s;
+        EXPECT_NE(boxes[k - 1].s, b.s);
+      }
+    }
+  }
 }
 
 TEST(draw, colours_and_text) {
