@@ -237,14 +237,17 @@ void KOLVAR_print_ascii_histogram(GtkWidget*, gpointer data) {
   if (rirerav.higz_window_used == 0) HPLINT(1);
   rirerav.higz_window_used = 1;
   int unit = kPrintUnit;
+  const std::size_t mark = histo().message_count;
   for_open_(&unit, rirerav.plot.psfile.c_str());
   if (!histo().units.count(kPrintUnit)) {
     // No print file: printing would hand an old file, or none, to the
     // command as if this picture had been printed.
-    const std::string message = with_refusal("file cannot opened: " + rirerav.plot.psfile,
-                                             file_status{0, special_file_kind(rirerav.plot.psfile)});
+    const char* kind = special_file_kind(rirerav.plot.psfile);
+    const std::string message =
+        with_refusal("file cannot opened: " + rirerav.plot.psfile, file_status{0, kind});
     KOLVAR_log_output(message);
-    dialog_window1(message);
+    // The library's own line gives the reason of any other failure.
+    dialog_window1(kind ? message : message + "\n" + histo_messages_since(mark));
     return;
   }
   IOPWK(kPrintWorkstation, kPrintUnit, kPostScriptType);
@@ -255,6 +258,16 @@ void KOLVAR_print_ascii_histogram(GtkWidget*, gpointer data) {
   ICLWK(kPrintWorkstation);
   for_close_(&unit);
   IGTERM();
+  if (histo().write_failed) {
+    // A file cut short (a full disk) is not handed to the printer as if
+    // it held the picture.
+    const std::string message = rirerav.plot.psfile +
+                                " could not be written completely; it was not printed.\n" +
+                                histo_messages_since(mark);
+    KOLVAR_log_output(message);
+    dialog_window1(message);
+    return;
+  }
 
   const std::string command = listmode_print_command(rirerav.plot.lprcmd, rirerav.plot.psfile);
   KOLVAR_log_output(command);

@@ -224,8 +224,10 @@ void ICLWK(int wkid) {
   auto& w = histo().workstations;
   auto it = w.find(wkid);
   if (it == w.end()) return;
-  if (!it->second.device->finish())
+  if (!it->second.device->finish()) {
+    histo().write_failed = true;
     histo_message(" ICLWK: the PostScript file could not be written completely");
+  }
   w.erase(it);
 }
 
@@ -234,6 +236,7 @@ void for_open_(int* unit, const char* name) {
   std::string file(name, strnlen(name, 80));
   while (!file.empty() && file.back() == ' ') file.pop_back();
   for_close_(unit);
+  histo().write_failed = false;
   // A named pipe as the file would make the open wait for a reader.
   file_status opened;
   const int fd = open_for_writing(file, &opened);
@@ -258,12 +261,17 @@ void for_close_(int* unit) {
   // A workstation still writing to the unit ends first, so the file is whole.
   for (auto w = l.workstations.begin(); w != l.workstations.end();) {
     if (w->second.unit == *unit) {
-      w->second.device->finish();
+      if (!w->second.device->finish()) l.write_failed = true;
       w = l.workstations.erase(w);
     } else {
       ++w;
     }
   }
-  std::fclose(it->second);
+  // Data still buffered is written now: a full disk shows here.
+  if (std::fclose(it->second) != 0) {
+    l.write_failed = true;
+    histo_message(" CLOSE: the file on unit " + std::to_string(*unit) + " could not be written: " +
+                  std::strerror(errno));
+  }
   l.units.erase(it);
 }

@@ -47,6 +47,9 @@ struct histo_library {
   graphics_screen* screen = nullptr;
   std::map<int, ps_workstation> workstations;
   std::map<int, std::FILE*> units;  // connected by for_open_
+  // A file of a unit was not written whole (ICLWK, for_close_); for_open_
+  // clears it.
+  bool write_failed = false;
   std::vector<std::string> messages;  // the latest messages, oldest first
   std::size_t message_count = 0;      // every message so far
   // Every message of the last HRGET about its file, oldest first.

@@ -496,9 +496,23 @@ TEST_F(ListmodeWindowTest, print_file_that_cannot_be_written_is_not_printed) {
   press("print");
   const std::string message = "file cannot opened: no-such-dir/kolvar-work.ps";
   EXPECT_EQ(before + message, log_text());
-  EXPECT_EQ(message, dialog_text());
+  // The dialog gives the reason, in the library's words.
+  EXPECT_EQ(message + "\n OPEN: cannot open no-such-dir/kolvar-work.ps on unit 50: No such file or directory\n",
+            dialog_text());
   EXPECT_TRUE(fs::is_empty("printed"));
   EXPECT_EQ(1, rirerav.higz_window_used);
+
+  // A full disk: the file cut short is not handed to the print command.
+  close_dialog_window();
+  fs::create_symlink("/dev/full", "full.ps");
+  rirerav.plot.psfile = "full.ps";
+  const std::string logged_full = log_text();
+  press("print");
+  const std::string cut = "full.ps could not be written completely; it was not printed.\n";
+  EXPECT_EQ(0u, dialog_text().find(cut)) << dialog_text();
+  EXPECT_NE(std::string::npos, dialog_text().find("could not be written completely\n")) << dialog_text();
+  EXPECT_EQ(0u, log_text().find(logged_full + cut)) << log_text();
+  EXPECT_TRUE(fs::is_empty("printed"));
 
   // A named pipe as the print file would wait for a reader: refused too.
   close_dialog_window();
