@@ -57,6 +57,7 @@ bool read_file_into(const std::string& path, Bytes& out, std::size_t max_bytes,
     return false;
   }
   Bytes bytes;
+  errno = 0;
   try {
     // Room for the whole file at once: growing by doubling would need up to
     // twice its size.
@@ -71,6 +72,13 @@ bool read_file_into(const std::string& path, Bytes& out, std::size_t max_bytes,
   } catch (const std::bad_alloc&) {
     std::fclose(fp);
     set(status, ENOMEM, nullptr);
+    return false;
+  }
+  // A read that failed part way would pass a shortened text for the whole.
+  if (std::ferror(fp)) {
+    const int error = errno ? errno : EIO;
+    std::fclose(fp);
+    set(status, error, nullptr);
     return false;
   }
   std::fclose(fp);

@@ -50,8 +50,8 @@ std::FILE* open_regular_file(const std::string& path, file_status* status = null
 int open_for_writing(const std::string& path, file_status* status = nullptr);
 
 // The file's bytes, at most max_bytes of them, into out; false (out as it
-// was) when the file cannot be opened, is no regular file or does not fit
-// into memory (the status says which). A read error ends the text early.
+// was) when the file cannot be opened, is no regular file, does not fit into
+// memory or fails to be read (the status says which).
 bool read_text_file(const std::string& path, std::string& out, std::size_t max_bytes = kNoSizeLimit,
                     file_status* status = nullptr);
 bool read_binary_file(const std::string& path, std::vector<unsigned char>& out,

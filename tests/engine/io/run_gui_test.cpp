@@ -254,6 +254,10 @@ TEST_F(RunTest, ViewerShowsAnyBytesAndNothingForAMissingFile) {
   show_outputfile("missing.out");
   pump();
   EXPECT_TRUE(windows_titled("missing.out").empty());
+  // Nor for one whose read fails: not an empty or shortened output.
+  show_outputfile("/proc/self/mem");
+  pump();
+  EXPECT_TRUE(windows_titled("/proc/self/mem").empty());
   EXPECT_EQ(log_text(), "");
   EXPECT_EQ(rirerav.dialog_window, nullptr);
 }

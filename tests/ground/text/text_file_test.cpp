@@ -80,6 +80,17 @@ TEST(TextFile, AFileLargerThanMemoryIsRefused) {
   EXPECT_EQ(text, std::string(100, '\0'));
 }
 
+// A file whose read fails (here /proc/self/mem, a regular file that gives an
+// I/O error at its start) is not read as an empty or shortened text.
+TEST(TextFile, AFailedReadIsNoText) {
+  std::string text = "kept";
+  file_status why;
+  EXPECT_FALSE(read_text_file("/proc/self/mem", text, kNoSizeLimit, &why));
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(why.error, EIO);
+  EXPECT_FALSE(why.refused());
+}
+
 // Only regular files are read, and nothing waits: a named pipe that nobody
 // writes to, a directory and the devices are refused with the reason (an
 // endless device would otherwise be read up to the limit, and a pipe would
