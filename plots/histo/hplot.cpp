@@ -78,7 +78,8 @@ void draw_axes(draw_device& d, const plot_frame& f) {
   // digits on a large offset).
   for (int n = 4; n >= 1; n /= 2) {
     double widest = 0.0;
-    for (double t : xt) widest = std::max(widest, text_width_estimate(tick_label(t, step), 0.025 * h));
+    for (double t : xt)
+      widest = std::max(widest, text_width_estimate(tick_label(t, step), 0.025 * h));
     if ((widest + 0.0125 * h) * static_cast<double>(xt.size()) <= f.right - f.left) break;
     xt = axis_ticks(f.xmin, f.xmax, n, &step);
   }
