@@ -30,6 +30,19 @@ std::string chosen_file_name(GtkWidget* chooser) {
   return r;
 }
 
+namespace {
+
+// A file name's last part as the chooser's name entry shows it: UTF-8 only,
+// so a name in other bytes is shown mended.
+std::string shown_base_name(const char* base) {
+  gchar* display = g_filename_to_utf8(base, -1, nullptr, nullptr, nullptr);
+  std::string shown = display ? display : utf8_safe(base);
+  g_free(display);
+  return shown;
+}
+
+}  // namespace
+
 std::string propose_file_name(GtkWidget* chooser, const std::string& name) {
   GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
   // Selecting the file by its whole name works only for files that exist,
@@ -45,13 +58,10 @@ std::string propose_file_name(GtkWidget* chooser, const std::string& name) {
   }
   gtk_file_chooser_set_current_folder(fc, dir);
   gchar* base = g_path_get_basename(name.c_str());
-  gchar* display = g_filename_to_utf8(base, -1, nullptr, nullptr, nullptr);
-  const std::string shown = display ? display : utf8_safe(base);
-  gtk_file_chooser_set_current_name(fc, shown.c_str());
+  gtk_file_chooser_set_current_name(fc, shown_base_name(base).c_str());
   gchar* whole = g_build_filename(dir, base, nullptr);
   std::string proposed = whole;
   g_free(whole);
-  g_free(display);
   g_free(base);
   g_free(dir);
   return proposed;
@@ -60,15 +70,13 @@ std::string propose_file_name(GtkWidget* chooser, const std::string& name) {
 std::string chosen_file_name(GtkWidget* chooser, const std::string& proposed) {
   const std::string chosen = chosen_file_name(chooser);
   if (chosen.empty() || proposed.empty()) return chosen;
-  // The name entry holds UTF-8 only: a proposed name in other bytes comes
-  // back mended, naming another file. Left as shown, it is the proposed one.
+  // A proposed name in other bytes than UTF-8 comes back mended, naming
+  // another file. Left as shown, it is the proposed one.
   gchar* dir = g_path_get_dirname(proposed.c_str());
   gchar* base = g_path_get_basename(proposed.c_str());
-  gchar* display = g_filename_to_utf8(base, -1, nullptr, nullptr, nullptr);
-  gchar* shown = g_build_filename(dir, display ? display : utf8_safe(base).c_str(), nullptr);
+  gchar* shown = g_build_filename(dir, shown_base_name(base).c_str(), nullptr);
   const bool as_shown = chosen == shown;
   g_free(shown);
-  g_free(display);
   g_free(base);
   g_free(dir);
   return as_shown ? proposed : chosen;
