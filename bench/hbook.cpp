@@ -1,6 +1,6 @@
 // Histogram library speed: HF1 fills per second, and reading the largest
 // HBOOK fixture. Usage: bench_hbook [fixture-dir]; the directory defaults to
-// $KOLVAR_SHARED_DIR/fixtures/hbook.
+// the repository's tests/plots/hbook.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +77,7 @@ void bench_read(const std::string& dir, const char* name) {
 int main(int argc, char** argv) {
   std::string dir;
   if (argc > 1) dir = argv[1];
-  else if (const char* s = std::getenv("KOLVAR_SHARED_DIR")) dir = std::string(s) + "/fixtures/hbook";
-  else dir = "../shared/fixtures/hbook";
+  else dir = KOLVAR_HBOOK_FIXTURES;
   bench_fills();
   bench_read(dir, "many.hbk");  // the largest fixture
   bench_read(dir, "big.hbk");   // the largest histograms

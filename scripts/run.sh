@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the program and starts it with the data directory ../shared/data.
+# Builds the program and starts it with the project's data folder (data/).
 # Without a screen (no DISPLAY) it starts Xvfb for the program and saves a
 # screenshot of the main window.
 set -euo pipefail
@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target rirerav
-export KOLVAR_DATA="${KOLVAR_DATA:-$(cd "$root/.." && pwd)/shared/data}"
+export KOLVAR_DATA="${KOLVAR_DATA:-$root/data}"
 exe="$root/build/app/rirerav"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -4,7 +4,7 @@
 # that a missing mass table ends start-up before any window.
 set -u
 exe="$1"
-shared="$2"
+data="$2"
 work=$(mktemp -d)
 xvfb=""
 cleanup() {
@@ -47,8 +47,8 @@ DISPLAY=":none"
 wait_until test -s "$work/display" || fail "the virtual X server did not start"
 export DISPLAY=":$(cat "$work/display")"
 
-# With the shared data directory: AME2003 is read and the window shows.
-(cd "$work" && KOLVAR_DATA="$shared/data" "$exe" >"$work/out" 2>&1)
+# With the project's data folder: AME2003 is read and the window shows.
+(cd "$work" && KOLVAR_DATA="$data" "$exe" >"$work/out" 2>&1)
 window_or_gone() {
   xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 && return 0
   # A program that has ended will show no window: fail now, not in a minute.
@@ -65,7 +65,7 @@ echo "main window up; start-up said: $(cat "$work/out")"
 # program's messages written into it, which freezes the window.
 pkill -f -x "$exe"
 wait_until sh -c "! pgrep -x -f '$exe' >/dev/null" || fail "the first program did not end"
-(cd "$work" && KOLVAR_DATA="$shared/data" "$exe" <&- >&- 2>&-)
+(cd "$work" && KOLVAR_DATA="$data" "$exe" <&- >&- 2>&-)
 wait_until window_or_gone
 xwininfo -name "RIRERAV-4.0 (PAW)" >/dev/null 2>&1 || fail "main window did not appear with closed streams"
 pid=$(pgrep -x -f "$exe" | head -1)

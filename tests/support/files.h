@@ -16,15 +16,24 @@
 #include <system_error>
 #include <vector>
 
-// The repository (ctest sets KOLVAR_SOURCE_DIR) and the shared directory
-// beside it (KOLVAR_SHARED_DIR).
+// The repository (ctest sets KOLVAR_SOURCE_DIR).
 inline std::string source_dir() {
   const char* s = std::getenv("KOLVAR_SOURCE_DIR");
   return s ? s : ".";
 }
-inline std::string shared_dir() {
-  const char* s = std::getenv("KOLVAR_SHARED_DIR");
-  return s ? s : "../shared";
+// The program's data folder, which holds the mass table.
+inline std::string data_dir() { return source_dir() + "/data"; }
+// The data folder as the mass-table loader takes it ("<dir>/"). The loader
+// ends the process when it finds no table, so a missing table fails the
+// test here, with its name, instead.
+inline std::string mass_table_dir() {
+  const std::string table = data_dir() + "/MASS_EXP.MAS03";
+  if (!std::ifstream(table)) throw std::runtime_error("missing mass table " + table);
+  return data_dir() + "/";
+}
+// The HBOOK files written by the histogram package, with their manifests.
+inline std::filesystem::path hbook_fixture_dir() {
+  return std::filesystem::path(source_dir()) / "tests" / "plots" / "hbook";
 }
 
 // tests/<area>/ of the repository, where an area keeps its fixtures.
@@ -51,6 +60,17 @@ inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
+  return s.str();
+}
+
+// A fixture the test needs, whole: a file that is missing, unreadable or
+// empty fails the test with its name instead of feeding "" to the check.
+inline std::string read_fixture(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("missing test file " + path.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad() || s.str().empty()) throw std::runtime_error("empty or unreadable test file " + path.string());
   return s.str();
 }
 

@@ -129,10 +129,10 @@ inline std::string text_view_text(GtkWidget* view) {
 // The whole text of the log pane.
 inline std::string log_text() { return text_view_text(rirerav.log); }
 
-// Builds the main window as start-up does (data directory: the shared one).
+// Builds the main window as start-up does (data directory: the project's).
 inline void build_main_window() {
   rirerav_set_defaults();
-  KOLVAR_DATA = shared_dir() + "/data/";
+  KOLVAR_DATA = mass_table_dir();
   static const bool masses_loaded = load_mass_tables(KOLVAR_DATA);
   (void)masses_loaded;
   rirerav_build_main_window();

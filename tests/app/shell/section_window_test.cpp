@@ -9,7 +9,7 @@
 namespace {
 
 struct SectionWindowTest : MainWindowTest {
-  static void SetUpTestSuite() { load_mass_tables(shared_dir() + "/data/"); }
+  static void SetUpTestSuite() { load_mass_tables(mass_table_dir()); }
   void TearDown() override {
     close_field_window();
     close_section_window();

@@ -51,7 +51,7 @@ class Ame2003 : public MassTables {
   void SetUp() override {
     MassTables::SetUp();
     CaptureStdout();
-    ASSERT_TRUE(load_mass_tables(shared_dir() + "/data/"));
+    ASSERT_TRUE(load_mass_tables(mass_table_dir()));
     ASSERT_EQ(GetCapturedStdout(), "Reading mass table AME 2003.\n");
     ASSERT_EQ(i_sel_mass_table, 2);
     ASSERT_EQ(i_read_audi_table, 1);
@@ -80,7 +80,7 @@ TEST_F(Ame2003, TabulatedNucleiComeFromTheTable) {
 
 TEST_F(Ame2003, RealFileLoadsEveryNuclideLine) {
   diagnostics diag;
-  const audi_table t = read_audi_text(read_file(shared_dir() + "/data/MASS_EXP.MAS03"), diag);
+  const audi_table t = read_audi_text(read_fixture(data_dir() + "/MASS_EXP.MAS03"), diag);
   EXPECT_EQ(t.nuclides, 3179);
   EXPECT_TRUE(diag.empty()) << diag.front();
 }

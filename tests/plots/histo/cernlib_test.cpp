@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string fixture(const std::string& name) {
-  return (fs::path(shared_dir()) / "fixtures" / "hbook" / name).string();
+  const fs::path p = hbook_fixture_dir() / name;
+  if (!fs::is_regular_file(p)) throw std::runtime_error("missing test file " + p.string());
+  return p.string();
 }
 
 struct fake_screen : graphics_screen {

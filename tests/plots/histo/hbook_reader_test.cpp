@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fixture_dir() { return fs::path(shared_dir()) / "fixtures" / "hbook"; }
+fs::path fixture_dir() { return hbook_fixture_dir(); }
 
 struct id_block {
   int id = 0;
@@ -178,7 +178,7 @@ class manifest : public ::testing::TestWithParam<const char*> {};
 TEST_P(manifest, every_figure_matches) {
   const fs::path file = fixture_dir() / (std::string(GetParam()) + ".hbk");
   auto sections = parse_manifest(file.string() + ".txt");
-  ASSERT_FALSE(sections.empty());
+  ASSERT_FALSE(sections.empty()) << "no manifest " << file.string() << ".txt";
   int figures = 0;
   for (const section& sec : sections) {
     SCOPED_TRACE(sec.read_with);
@@ -243,7 +243,7 @@ TEST(hbook_reader, keys_in_file_order) {
 }
 
 std::vector<unsigned char> bytes_of(const fs::path& p) {
-  const std::string bytes = read_file(p);
+  const std::string bytes = read_fixture(p);
   return {bytes.begin(), bytes.end()};
 }
 
