@@ -65,7 +65,7 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 // A fixture the test needs, whole: a file that is missing, unreadable or
 // empty fails the test with its name instead of feeding "" to the check.
-inline std::string read_fixture(const std::filesystem::path& path) {
+inline std::string read_test_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("missing test file " + path.string());
   std::ostringstream s;

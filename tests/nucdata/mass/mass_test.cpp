@@ -50,8 +50,9 @@ class Ame2003 : public MassTables {
  protected:
   void SetUp() override {
     MassTables::SetUp();
+    const std::string dir = mass_table_dir();
     CaptureStdout();
-    ASSERT_TRUE(load_mass_tables(mass_table_dir()));
+    ASSERT_TRUE(load_mass_tables(dir));
     ASSERT_EQ(GetCapturedStdout(), "Reading mass table AME 2003.\n");
     ASSERT_EQ(i_sel_mass_table, 2);
     ASSERT_EQ(i_read_audi_table, 1);
@@ -80,7 +81,7 @@ TEST_F(Ame2003, TabulatedNucleiComeFromTheTable) {
 
 TEST_F(Ame2003, RealFileLoadsEveryNuclideLine) {
   diagnostics diag;
-  const audi_table t = read_audi_text(read_fixture(data_dir() + "/MASS_EXP.MAS03"), diag);
+  const audi_table t = read_audi_text(read_test_file(data_dir() + "/MASS_EXP.MAS03"), diag);
   EXPECT_EQ(t.nuclides, 3179);
   EXPECT_TRUE(diag.empty()) << diag.front();
 }

@@ -37,7 +37,7 @@ struct HbookWindowTest : MainWindowTest {
   }
   std::string hbk() const { return KOLVAR_filename + ".hbk"; }
   void use_fixture(const std::string& name) {
-    write_file(hbk(), read_fixture(hbook_fixture_dir() / name));
+    write_file(hbk(), read_test_file(hbook_fixture_dir() / name));
   }
   GtkWidget* clist() const {
     if (!rirerav.plot_window) return nullptr;
@@ -122,7 +122,7 @@ TEST_F(HbookWindowTest, damaged_files_are_reported_where_the_user_looks) {
 
   // Cut short: the histograms before the cut are listed; the log says what
   // is missing, and there is no dialog.
-  const std::string whole = read_fixture(hbook_fixture_dir() / "big.hbk");
+  const std::string whole = read_test_file(hbook_fixture_dir() / "big.hbk");
   write_file(hbk(), whole.substr(0, 24576));
   const std::string before = log_text();
   button_plothbook_clicked(nullptr, nullptr);
@@ -135,7 +135,7 @@ TEST_F(HbookWindowTest, damaged_files_are_reported_where_the_user_looks) {
   close_plot_window();
 
   // Many problems: the dialog shows the first ten, the log all of them.
-  write_file(hbk(), read_fixture(hbook_fixture_dir() / "many.hbk").substr(0, 36864));
+  write_file(hbk(), read_test_file(hbook_fixture_dir() / "many.hbk").substr(0, 36864));
   const std::size_t logged = log_text().size();
   button_plothbook_clicked(nullptr, nullptr);
   pump();

@@ -243,7 +243,7 @@ TEST(hbook_reader, keys_in_file_order) {
 }
 
 std::vector<unsigned char> bytes_of(const fs::path& p) {
-  const std::string bytes = read_fixture(p);
+  const std::string bytes = read_test_file(p);
   return {bytes.begin(), bytes.end()};
 }
 
