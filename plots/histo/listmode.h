@@ -384,7 +384,8 @@ int listmode_tokens_needed(const listmode_request& q);
 long fill_listmode_histograms(listmode_reader& r, const listmode_request& q);
 
 // HPLOPT by stat, then HPLOT of 10000 in colour 1 and, for all fragments, the
-// fragments' histograms over it in colours 2 to 8. Needs HPLINT first.
+// fragments' histograms over it, fragment k in colour k (1 to 7). Needs
+// HPLINT first.
 void draw_listmode_histograms(const listmode_request& q, int stat);
 
 // The input: 1 plain "%s.asc", 2 compressed "%s.asc.gz" read through zcat.
