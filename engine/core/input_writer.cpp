@@ -86,6 +86,9 @@ engine_input_write write_engine_input(row_table& t, const section_array& section
         matrix_dir = st.matrix_dir;
         return r;
       }
+      // The engine reads no further than this "END": the rows beyond the
+      // limit would come after it and lose nothing by being left out.
+      if (enabled && key == "end") r.rows_left_out = 0;
     }
     // After the block: a LENGTH it has just derived counts with its new value.
     r.total_length += decimal_value(t.text(row, COL_LENGTH));

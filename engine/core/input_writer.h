@@ -29,7 +29,9 @@ struct engine_input_write {
   bool ok = true;                 // false: an error ended the write; no engine run
   std::vector<std::string> log;   // lines for the log in order, each ending as shown
   double total_length = 0.0;      // LENGTH summed over every row walked (cm)
-  // Element rows beyond the walk's limit, which the file leaves out.
+  // Element rows beyond the walk's limit, which the file leaves out, when
+  // the engine would read them: 0 when the file has an "END" (an enabled
+  // "end" row outside a comment block) before them, where the engine stops.
   int rows_left_out = 0;
 };
 

@@ -82,6 +82,7 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out, std::strin
           r.too_many_sections = true;
           r.log.push_back("number of sections is greater than " + std::to_string(kTuningSections) + ".");
           out += "END\n";
+          r.rows_left_out = 0;  // the engine stops here, before any row left out
           return r;
         }
         ++section_no;
@@ -99,6 +100,9 @@ tuning_input_write write_tuning_input(row_table& t, std::string& out, std::strin
       r.log.push_back(st.error);
       return r;
     }
+    // The engine reads no further than this "END": the rows beyond the
+    // limit would come after it and lose nothing by being left out.
+    if (w.keyword == "end") r.rows_left_out = 0;
     if (rule->opens_section && section_no >= 0) ++flag_same_section;
   }
   return r;

@@ -23,7 +23,10 @@ struct tuning_input_write {
   std::vector<std::string> log; // lines for the log in order, each ending as shown
   int sections = 0;             // sections numbered (0 .. 30)
   bool too_many_sections = false;
-  // Element rows beyond the walk's limit, which the file leaves out.
+  // Element rows beyond the walk's limit, which the file leaves out, when
+  // the engine would read them: 0 when the file has an "END" (an enabled
+  // "end" row outside a comment block, or the one after the 30th section)
+  // before them, where the engine stops.
   int rows_left_out = 0;
 };
 

@@ -41,10 +41,11 @@ struct engine_child {
   int status = 0;
 };
 
-// A written input file that left element rows out describes a shorter beam
-// line than the list shows, and a run on it would answer for that one: the
-// file stays for a look, but the engine is not started. Reports the count
-// (log and dialog) and returns true; false when no row was left out.
+// A written input file that left out element rows the engine would read
+// describes a shorter beam line than the list shows, and a run on it would
+// answer for that one: the file stays for a look, but the engine is not
+// started. Reports the count (log and dialog) and returns true; false when no
+// row was left out.
 bool refuse_run_for_rows_left_out(int rows_left_out, const std::string& file);
 
 // The completion's reaping: polls rirerav.cpid without blocking, pausing 1 ms

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ground/text/escaped_text.h"
@@ -106,3 +107,39 @@ inline row_fixture parse_row_fixture(const std::string& text) {
 
 // Text with control characters and bytes above 126 as C escapes.
 inline std::string escaped(const std::string& s) { return escaped_text(s, {.named = "\n"}); }
+
+// A fixture text of the header row and rows 1 .. last: each row is filler,
+// except those that `at` gives as {index, row}.
+inline std::string long_list_text(int last, const std::string& filler,
+                                  const std::vector<std::pair<int, std::string>>& at = {}) {
+  std::string text = "row KOLVAR 1=long\n";
+  for (int i = 1; i <= last; ++i) {
+    std::string row = filler;
+    for (const auto& [index, given] : at)
+      if (index == i) row = given;
+    text += row + "\n";
+  }
+  return text;
+}
+
+// A list of rows 1 .. kMaxRows + 2 with "end" rows placed in it, and how many
+// of its rows beyond the limit the engine would read: all 3, or none when the
+// file has an "END" before them. The calculation's file and the tuning's
+// agree on these placements.
+struct end_placement {
+  const char* what;
+  std::vector<std::pair<int, std::string>> at;
+  int left_out;
+  std::string list(const std::string& filler) const { return long_list_text(kMaxRows + 2, filler, at); }
+};
+inline std::vector<end_placement> end_placements() {
+  return {
+      {"an enabled end", {{100, "row end"}}, 0},
+      {"an enabled end in the last row walked", {{kMaxRows - 1, "row end"}}, 0},
+      {"a disabled end, then an enabled one", {{5, "row end 3=no"}, {9, "row end"}}, 0},
+      {"an enabled end after a closed block", {{4, "row /* 3=no"}, {5, "row */ 3=no"}, {6, "row end"}}, 0},
+      {"a disabled end", {{100, "row end 3=no"}}, 3},
+      {"an enabled end in a block", {{99, "row /* 3=no"}, {100, "row end"}, {101, "row */ 3=no"}}, 3},
+      {"an enabled end only beyond the limit", {{kMaxRows, "row end"}}, 3},
+  };
+}

@@ -243,6 +243,27 @@ TEST_F(RunTest, RowsBeyondTheLimitStartNoEngine) {
   EXPECT_DOUBLE_EQ(rirerav.total_length, 2047.0);
 }
 
+// Rows beyond the limit that all come after an enabled "end" are rows the
+// engine does not read: the engine starts on the file. Beyond a disabled
+// "end", one in a comment block or one only beyond the limit, the rows left
+// out are rows it would read, and it is not started.
+TEST_F(RunTest, RowsBeyondTheLimitAfterAnEndStartTheEngine) {
+  const std::string drifts = "row drift 2=1";
+  load_rows(end_placements().front().list(drifts));  // an enabled end in row 100
+  setenv("FAKE_ENGINE_COPY_IN", "received.in", 1);
+  calculate();
+  ASSERT_NE(rirerav.cpid, 0) << log_text();
+  ASSERT_TRUE(wait_for([] { return log_text().find("KOLVAR finished successfully\n") != std::string::npos; }))
+      << log_text();
+  EXPECT_EQ(log_text().find("were not written"), std::string::npos) << log_text();
+  const std::string in = read_file("received.in");
+  EXPECT_EQ(count(in, "\nEND\n"), 1);
+  EXPECT_EQ(count(in, "DRIFT\n"), kMaxRows - 2);  // rows 1 .. 2047 but the end
+
+  expect_no_run_where_rows_beyond_limit_are_read(button_execinputfile_clicked, drifts,
+                                                 "KOLVAR input file:work.in\n");
+}
+
 TEST_F(RunTest, ViewerShowsAnyBytesAndNothingForAMissingFile) {
   std::ofstream("odd.out", std::ios::binary) << std::string("a\xff\xfe b\0c\n", 9);
   show_outputfile("odd.out");

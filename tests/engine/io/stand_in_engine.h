@@ -44,17 +44,31 @@ struct StandInEngineTest : MainWindowTest {
   // not start the engine, and says how many rows it left out.
   void expect_no_run_for_rows_beyond_limit(void (*command)(gpointer), const std::string& row, int rows,
                                            const std::string& first_log) {
-    std::string text = "row KOLVAR 1=long\n";
-    for (int i = 0; i < rows; ++i) text += row + "\n";
-    load_rows(text);
+    expect_no_run_for_rows_left_out(command, long_list_text(rows, row), rows + 1 - kMaxRows, first_log);
+  }
+  // The command on the rows of list writes its file, logging first_log, but
+  // does not start the engine, and says that it left out left_out rows (log
+  // and dialog; the dialog is closed after).
+  void expect_no_run_for_rows_left_out(void (*command)(gpointer), const std::string& list, int left_out,
+                                       const std::string& first_log) {
+    load_rows(list);
+    const std::size_t logged = log_text().size();
     command(rirerav.clist);
     pump();
     EXPECT_EQ(rirerav.cpid, 0);
-    const std::string msg = "ERROR: " + std::to_string(rows + 1 - kMaxRows) +
+    const std::string msg = "ERROR: " + std::to_string(left_out) +
                             " rows after the first 2048 of the element list were not written to work.in; "
                             "KOLVAR was not started.\n";
     EXPECT_EQ(dialog_text(), msg);
-    EXPECT_EQ(log_text(), first_log + msg);
+    EXPECT_EQ(log_text().substr(logged), first_log + msg);
+    close_dialog_window();
+  }
+  // The command on each long list of rows like filler whose rows beyond the
+  // limit the engine would read (end_placements): no run, the count said.
+  void expect_no_run_where_rows_beyond_limit_are_read(void (*command)(gpointer), const std::string& filler,
+                                                      const std::string& first_log) {
+    for (const end_placement& p : end_placements())
+      if (p.left_out) expect_no_run_for_rows_left_out(command, p.list(filler), p.left_out, first_log);
   }
   // Replaces the list by the fixture's rows and sections.
   void load_rows(const std::string& rows) {

@@ -274,6 +274,23 @@ TEST(Writer, CountsTheRowsBeyondTheLimit) {
   EXPECT_EQ(w.rows_left_out, 0);
 }
 
+// Rows beyond the limit count as left out only when the engine would read
+// them: an "END" in the file before them, where the engine stops, leaves
+// nothing out. Which "end" rows write "END" is the writer's own walk.
+TEST(Writer, RowsBeyondTheLimitAfterAnEndAreNotLeftOut) {
+  std::vector<end_placement> cases = end_placements();
+  // The calculation's file switches blocks at every "/*" row, enabled or not.
+  cases.push_back({"an enabled end after an enabled block start", {{4, "row /*"}, {5, "row end"}}, 3});
+  for (const end_placement& c : cases) {
+    row_fixture f = parse_row_fixture(c.list("row drift 2=1"));
+    std::string out;
+    const engine_input_write w = write_engine_input(f.table, f.sections, out, no_dir());
+    EXPECT_TRUE(w.ok) << c.what;
+    EXPECT_EQ(w.rows_left_out, c.left_out) << c.what;
+    EXPECT_EQ(out.find("\nEND\n") != std::string::npos, c.left_out == 0) << c.what;
+  }
+}
+
 TEST(Writer, FileThatCannotBeWrittenIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=t\n");

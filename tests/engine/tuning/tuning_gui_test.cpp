@@ -243,6 +243,23 @@ TEST_F(TuneTest, RowsBeyondTheLimitStartNoEngine) {
   EXPECT_EQ(cell_or_empty(element_list(), 2048, COL_P01), "-1");
 }
 
+// As for the calculation: rows beyond the limit that all come after an
+// enabled "end" are not read by the engine, which starts; rows it would read
+// keep it from starting.
+TEST_F(TuneTest, RowsBeyondTheLimitAfterAnEndStartTheEngine) {
+  const std::string matrices = "row matrix 4=q1.gios 10=-1";
+  load_rows(end_placements().front().list(matrices));  // an enabled end in row 100
+  setenv("FAKE_ENGINE_COPY_IN", "received.in", 1);
+  tune();
+  ASSERT_NE(rirerav.cpid, 0) << log_text();
+  ASSERT_TRUE(wait_for([] { return has(log_text(), "KOLVAR finished successfully\n"); })) << log_text();
+  EXPECT_FALSE(has(log_text(), "were not written")) << log_text();
+  EXPECT_TRUE(has(read_file("received.in"), "EXPECTED-VALUES 00\nEND\n"));
+
+  expect_no_run_where_rows_beyond_limit_are_read(button_tune_field_clicked, matrices,
+                                                 "kolvar input filename:work.in\n");
+}
+
 TEST_F(TuneTest, OutOfRangeSectionIsLoggedAndIgnored) {
   load_rows(kRows);
   output("n_section_range.out");

@@ -169,6 +169,28 @@ TEST(TuningWriter, CountsTheRowsBeyondTheLimit) {
   EXPECT_EQ(cell_or_empty(r.rows.table, kMaxRows, cols::matrix::section), "-1");
 }
 
+// Rows beyond the limit count as left out only when the engine would read
+// them: an "END" in the tuning file before them, where the engine stops,
+// leaves nothing out. Which rows write "END" is the tuning's own walk, in
+// which only rows that do not count open a block.
+TEST(TuningWriter, RowsBeyondTheLimitAfterAnEndAreNotLeftOut) {
+  std::vector<end_placement> cases = end_placements();
+  cases.push_back({"an enabled end after an enabled block start", {{4, "row /*"}, {5, "row end"}}, 0});
+  // The "END" after the 30th section ends the file before the limit.
+  end_placement sections31{"31 sections", {}, 0};
+  for (int g = 0; g < 31; ++g) {
+    sections31.at.push_back({2 * g + 1, "row matrix 10=-1"});
+    sections31.at.push_back({2 * g + 2, "row target"});
+  }
+  cases.push_back(sections31);
+  for (const end_placement& c : cases) {
+    const tuned r = tune_rows(c.list("row drift 2=1"));
+    EXPECT_TRUE(r.w.ok) << c.what;
+    EXPECT_EQ(r.w.rows_left_out, c.left_out) << c.what;
+    EXPECT_EQ(r.file.find("\nEND\n") != std::string::npos, c.left_out == 0) << c.what;
+  }
+}
+
 TEST(TuningWriter, UnwritableFileIsAnError) {
   work_dir wd;
   row_fixture f = parse_row_fixture("row KOLVAR 1=x\nrow matrix\n");
