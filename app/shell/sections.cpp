@@ -36,11 +36,11 @@ void set_button_label(int k, const std::string& text) {
 
 void show_brho_in_section_window(int k) {
   if (rirerav.section_window && rirerav.field[k].entry)
-    gtk_entry_set_text(GTK_ENTRY(rirerav.field[k].entry), format_brho(rirerav.field[k].brho).c_str());
+    show_in_entry(rirerav.field[k].entry, format_brho(rirerav.field[k].brho));
 }
 
 void set_entry(int slot, const std::string& text) {
-  if (rirerav.set.p[slot]) gtk_entry_set_text(GTK_ENTRY(rirerav.set.p[slot]), text.c_str());
+  if (rirerav.set.p[slot]) show_in_entry(rirerav.set.p[slot], text);
 }
 
 std::string field_entry(int slot) { return entry_text(rirerav.set.p[slot]); }
@@ -52,8 +52,9 @@ GtkWidget* small(GtkWidget* w) {
 
 void store_name(int k) {
   if (!rirerav.set.p[4]) return;
-  // A name left as the entry showed it keeps its own bytes.
-  rirerav.field[k].name = clip_text(kept_unless_edited(field_entry(4), rirerav.field[k].name));
+  // A name left as the entry showed it keeps its own bytes, also one longer
+  // than the entry.
+  rirerav.field[k].name = clip_text(field_entry(4));
   set_button_label(k, rirerav.field[k].name);
 }
 
@@ -159,7 +160,7 @@ void KOLVAR_field_edit(GtkWidget*, gpointer data) {
 
   GtkWidget* row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
   kolvar_add_label_to_box("name:", row, FALSE, FALSE, 0);
-  p[4] = kolvar_add_entry_to_box(40, printable_utf8(f.name).c_str(), TRUE, row, FALSE, FALSE, 0,
+  p[4] = kolvar_add_entry_to_box(40, f.name.c_str(), TRUE, row, FALSE, FALSE, 0,
                                  "activate", G_CALLBACK(set_field_name), k, 2);
   GtkWidget* b = small(kolvar_add_button_to_box("set", row, FALSE, FALSE, 0, "clicked",
                                                 G_CALLBACK(set_field_name), k, 2));

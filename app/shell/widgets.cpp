@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ground/text/display_text.h"
 #include "app/shell/rirerav.h"
 
 namespace {
@@ -38,7 +39,7 @@ GtkWidget* kolvar_add_entry_to_box(int length, const char* text, gboolean editab
   GtkWidget* e = gtk_entry_new();
   gtk_entry_set_max_length(GTK_ENTRY(e), length);
   connect_by_option(e, signal, handler, data, option);
-  gtk_entry_set_text(GTK_ENTRY(e), text ? text : "");
+  show_in_entry(e, text ? text : "");
   if (!editable) gtk_editable_set_editable(GTK_EDITABLE(e), FALSE);
   pack(box, e, expand, fill, padding);
   gtk_widget_show(e);
@@ -230,8 +231,38 @@ std::string utf8_safe(const std::string& text) {
   return r;
 }
 
-std::string entry_text(GtkWidget* entry) {
-  if (!entry) return {};
+// ---- entries ----
+
+namespace {
+
+// A value an entry could not show as it is, and what the entry showed of it.
+struct shown_value {
+  std::string own, shown;
+};
+constexpr const char* kShownValue = "kolvar-shown-value";
+
+void delete_shown_value(gpointer p) { delete static_cast<shown_value*>(p); }
+
+std::string shown_text(GtkWidget* entry) {
   const gchar* t = gtk_entry_get_text(GTK_ENTRY(entry));
   return t ? t : "";
+}
+
+}  // namespace
+
+void show_in_entry(GtkWidget* entry, const std::string& value) {
+  gtk_entry_set_text(GTK_ENTRY(entry), printable_utf8(value).c_str());
+  std::string shown = shown_text(entry);
+  if (shown == value)
+    g_object_set_data(G_OBJECT(entry), kShownValue, nullptr);
+  else
+    g_object_set_data_full(G_OBJECT(entry), kShownValue, new shown_value{value, std::move(shown)},
+                           delete_shown_value);
+}
+
+std::string entry_text(GtkWidget* entry) {
+  if (!entry) return {};
+  std::string text = shown_text(entry);
+  const auto* v = static_cast<const shown_value*>(g_object_get_data(G_OBJECT(entry), kShownValue));
+  return v && text == v->shown ? v->own : text;
 }

@@ -11,6 +11,7 @@
 GtkWidget* kolvar_add_button_to_box(const char* label, GtkWidget* box, gboolean expand,
                                     gboolean fill, guint padding, const char* signal,
                                     GCallback handler, gpointer data, int option);
+// The entry shows `text` as show_in_entry does.
 GtkWidget* kolvar_add_entry_to_box(int length, const char* text, gboolean editable,
                                    GtkWidget* box, gboolean expand, gboolean fill,
                                    guint padding, const char* signal, GCallback handler,
@@ -60,5 +61,13 @@ void focus_second_answer();
 // so a file name in another encoding shows instead of raising a warning.
 std::string utf8_safe(const std::string& text);
 
-// Text of an entry (empty for none).
+// Shows a value in an entry: the readable form of its bytes (printable_utf8),
+// as much of it as the entry takes. Values come from files and imports in any
+// encoding and at any length, while an entry holds UTF-8 and its maximum
+// length limits typing: the entry keeps the value, so that what the user does
+// not edit is not changed on its way through the entry.
+void show_in_entry(GtkWidget* entry, const std::string& value);
+
+// Text of an entry (empty for none); the value it was given by show_in_entry
+// while it still shows what it showed of it, whatever was typed meanwhile.
 std::string entry_text(GtkWidget* entry);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <map>
 
-#include "ground/text/display_text.h"
 #include "ground/document/settings.h"
 #include "editors/core/element_columns.h"
 #include "editors/core/element_types.h"
@@ -607,12 +606,6 @@ panel_state initial_state(const editor_desc& d, const row_table& t, int row) {
     }
   }
   return s;
-}
-
-void keep_untouched_texts(panel_state& typed, const panel_state& opened) {
-  typed.name = kept_unless_edited(typed.name, opened.name);
-  for (std::size_t k = 0; k < typed.items.size() && k < opened.items.size(); ++k)
-    typed.items[k].text = kept_unless_edited(typed.items[k].text, opened.items[k].text);
 }
 
 void apply_setter(const editor_desc& d, const panel_state& s, row_table& t, int row,

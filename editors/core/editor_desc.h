@@ -92,12 +92,6 @@ struct panel_state {
   std::vector<panel_input> items;
 };
 
-// The panel's texts are shown in a readable form of the row's bytes; a text
-// input that still shows what the row held gives the row's own bytes back, so
-// "set" rewrites no text the user did not touch. opened: the state the panel
-// was built from.
-void keep_untouched_texts(panel_state& typed, const panel_state& opened);
-
 // A type's extra work after the generic cells are written (row exists).
 // matrix_dir: the prefix of transfer-matrix files in effect, which a
 // "matrix" setter reads and a "matrixfile" setter replaces.

@@ -20,16 +20,6 @@ void destroy_slot(GtkWidget*& w) {
 // The "set" buttons carry their type's description.
 void run_setter(GtkWidget*, gpointer desc) { set_element(*static_cast<const editor_desc*>(desc)); }
 
-// What the open panel showed: its description, its row's element id and the
-// row's own texts, so that "set" writes back the bytes of every text input
-// the user left as it was.
-struct opened_panel {
-  const editor_desc* desc = nullptr;
-  int element_id = 0;
-  panel_state cells;
-};
-opened_panel opened;
-
 GtkWidget* add_radio_button(GtkWidget* leader, const char* label, GtkWidget* box) {
   GtkWidget* b = leader ? gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(leader), label)
                         : gtk_radio_button_new_with_label(nullptr, label);
@@ -79,7 +69,6 @@ void edit_element(const editor_desc& d, int row) {
   const row_table& t = element_list();
   e.element_id = leading_integer(cell_or_empty(t, row, COL_ID));
   const panel_state s = initial_state(d, t, row);
-  opened = {&d, e.element_id, s};
   gpointer setter = const_cast<editor_desc*>(&d);
   const panel_slots slots = assign_slots(d);
   GtkWidget* panel = rirerav.main_edit;
@@ -87,7 +76,7 @@ void edit_element(const editor_desc& d, int row) {
   if (d.first != first_row::none) {
     e.hbox[0] = kolvar_add_hbox_to_box(panel, FALSE, FALSE, 0);
     e.l[1] = kolvar_add_label_to_box("Name", e.hbox[0], FALSE, FALSE, 0);
-    e.p[0] = kolvar_add_entry_to_box(40, printable_utf8(s.name).c_str(), TRUE, e.hbox[0], TRUE, TRUE, 0,
+    e.p[0] = kolvar_add_entry_to_box(40, s.name.c_str(), TRUE, e.hbox[0], TRUE, TRUE, 0,
                                      nullptr, nullptr, nullptr, 0);
     if (d.first == first_row::standard)
       e.p[1] = kolvar_add_check_button_to_box("enable", s.enable, e.hbox[0], FALSE, FALSE, 0);
@@ -119,8 +108,10 @@ void edit_element(const editor_desc& d, int row) {
                                              G_CALLBACK(run_setter), setter, 2);
           break;
         case item_kind::entry: {
+          // The entry keeps its cell: left as shown, it gives the cell's own
+          // bytes back, however long and whatever their encoding.
           GtkWidget* w =
-              kolvar_add_entry_to_box(i.max_length, printable_utf8(s.items[k].text).c_str(), TRUE,
+              kolvar_add_entry_to_box(i.max_length, s.items[k].text.c_str(), TRUE,
                                       box, FALSE, FALSE, 0, nullptr, nullptr, nullptr, 0);
           const int width = i.width < 0 ? d.entry_width : i.width;
           if (width > 0) gtk_widget_set_size_request(w, width, 25);
@@ -170,7 +161,6 @@ void set_element(const editor_desc& d) {
         break;
     }
   }
-  if (opened.desc == &d && opened.element_id == e.element_id) keep_untouched_texts(s, opened.cells);
   std::string matrix_dir = matrix_dirname;
   apply_setter(d, s, element_list(), row, matrix_dir);
   set_matrix_dirname(matrix_dir);

@@ -16,15 +16,8 @@ GtkWidget* labelled_entry(int slot, const char* label, const std::string& value)
   edit_format& e = rirerav.edit;
   e.hbox[slot] = kolvar_add_hbox_to_box(rirerav.main_edit, FALSE, FALSE, 0);
   e.l[slot + 1] = kolvar_add_label_to_box(label, e.hbox[slot], FALSE, FALSE, 0);
-  return kolvar_add_entry_to_box(kAnyLength, utf8_safe(value).c_str(), TRUE, rirerav.main_edit,
+  return kolvar_add_entry_to_box(kAnyLength, value.c_str(), TRUE, rirerav.main_edit,
                                  FALSE, FALSE, 0, nullptr, nullptr, nullptr, 0);
-}
-
-// The entry's text as the new value; an entry left as shown keeps the value
-// byte for byte, also a path that is not UTF-8 (the entry shows it mended).
-void take_entry(GtkWidget* entry, std::string& value) {
-  const std::string text = entry_text(entry);
-  if (text != utf8_safe(value)) value = text;
 }
 
 }  // namespace
@@ -43,8 +36,10 @@ void KOLVAR_edit_kolvar_environment() {
 
 void set_edit_kolvar_environment() {
   const edit_format& e = rirerav.edit;
-  take_entry(e.p[0], KOLVAR_EXE);
-  take_entry(e.p[1], KOLVAR_DATA);
-  take_entry(e.p[2], KOLVAR_filename);
+  // An entry left as shown keeps its value byte for byte, also a path that is
+  // not UTF-8 (the entry shows a readable form of it).
+  KOLVAR_EXE = entry_text(e.p[0]);
+  KOLVAR_DATA = entry_text(e.p[1]);
+  KOLVAR_filename = entry_text(e.p[2]);
   KOLVAR_edit_setted();
 }

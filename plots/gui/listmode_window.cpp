@@ -209,7 +209,7 @@ void button_plotascii(int listmode_type) {
 
   row = kolvar_add_hbox_to_box(vbox, FALSE, FALSE, 0);
   p[LM_PRINT_COMMAND] =
-      kolvar_add_entry_to_box(kEntryLength, utf8_safe(rirerav.plot.lprcmd).c_str(), TRUE,
+      kolvar_add_entry_to_box(kEntryLength, rirerav.plot.lprcmd.c_str(), TRUE,
                               row, TRUE, TRUE, 0, nullptr, nullptr, nullptr, 0);
   kolvar_add_button_to_box("print", row, FALSE, FALSE, 0, "clicked",
                            G_CALLBACK(KOLVAR_print_ascii_histogram), type, 2);

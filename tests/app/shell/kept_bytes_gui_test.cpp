@@ -7,6 +7,8 @@
 
 #include "app/shell/element_list.h"
 #include "app/shell/sections.h"
+#include "app/shell/widget_names.h"
+#include "editors/core/element_columns.h"
 #include "editors/gui/editor.h"
 #include "editors/gui/gui_helpers.h"
 #include "engine/core/import.h"
@@ -119,6 +121,71 @@ TEST_F(KeptBytesTest, SetKeepsTheBytesOfWhatItDoesNotChange) {
   EXPECT_EQ(cell(4, COL_NAME), "lu \xc3\xa9");
   EXPECT_EQ(cell(4, COL_ENABLE), "no");
   EXPECT_EQ(cell(4, COL_RES1), "fichier \xe9.dat");
+}
+
+// Cells longer than their entries, in Latin-1 or ASCII, as project files and
+// imports bring them: "set" without an edit keeps every one byte for byte
+// (the entries show as much as they take, so typing stays limited).
+TEST_F(KeptBytesTest, SetWithoutAnEditKeepsCellsLongerThanTheirEntries) {
+  const std::string e9(1, '\xe9');
+  struct long_cell {
+    const char* keyword;
+    int column;
+    std::string text;
+  };
+  const long_cell cells[] = {
+      {"KOLVAR", COL_NAME, "Run " + std::string(146, 't')},  // the title, in an entry of 80
+      {"beam", COL_NAME, "beam " + std::string(55, 'b')},    // 40
+      {"drift", COL_NAME, std::string(45, '\xe9')},          // 40, Latin-1
+      {"matrix", cols::matrix::file, "/data/" + std::string(298, 'm')},  // 80
+      {"*", COL_NAME, "Kommentar f\xfcr " + std::string(30, 'k') + e9},
+      {"*", cols::comment::line(0), std::string(120, 'c')},
+      {"*", cols::comment::line(1), "caf" + e9 + std::string(85, 'l')},
+      {"*", cols::comment::line(9), "caf" + e9},  // fits, not UTF-8
+      {"read", cols::read::file, "fichier " + std::string(90, 'r') + e9 + ".dat"},
+      {"call", cols::call::library, "/lib/" + std::string(95, 'l') + ".so"},
+      {"call", cols::call::name, std::string(41, 'n')},
+      {"matrixfile", cols::matrixfile::directory, "/mat/" + std::string(90, 'd') + "/"},
+      {"fragment", cols::fragment::file, "fragments-" + std::string(20, 'f') + ".lst"},
+  };
+  // Rows of each type with their cells as "set" writes them, then the long ones.
+  for (const char* keyword : {"beam", "drift", "matrix", "*", "read", "call", "matrixfile", "fragment"}) {
+    insert_element(keyword, rirerav.clist);
+    press_set();
+  }
+  select_row(0);
+  press_set();
+  auto row_of = [](const char* keyword) {
+    for (int r = 0; r < element_row_count(element_list()); ++r)
+      if (cell(r, COL_KEYWORD) == keyword) return r;
+    return -1;
+  };
+  for (const long_cell& c : cells) {
+    ASSERT_GE(row_of(c.keyword), 0) << c.keyword;
+    element_list().set_text(row_of(c.keyword), c.column, c.text);
+  }
+  const std::string section_name = "Stra\xdf" "e " + std::string(50, 's');  // in an entry of 40
+  rirerav.field[2].name = section_name;
+  const std::string before = saved("before.zub");
+
+  file_menu("Open", dir.file("before.zub"));
+  for (int r = 0; r < element_row_count(element_list()); ++r) {
+    select_row(r);
+    press_set();
+  }
+  for (const long_cell& c : cells)
+    EXPECT_EQ(cell(row_of(c.keyword), c.column), c.text) << c.keyword << " " << c.column;
+  open_section_window(nullptr);
+  pump();
+  gtk_button_clicked(GTK_BUTTON(rirerav.field[2].button));
+  pump();
+  ASSERT_NE(rirerav.field_window, nullptr);
+  GtkWidget* set_name = find_named(rirerav.field_window, widget_names::kFieldSetName);
+  ASSERT_NE(set_name, nullptr);
+  gtk_button_clicked(GTK_BUTTON(set_name));
+  pump();
+  EXPECT_EQ(rirerav.field[2].name, section_name);
+  EXPECT_EQ(saved("after.zub"), before);
 }
 
 TEST_F(KeptBytesTest, TheFieldWindowKeepsANameItDoesNotChange) {

@@ -285,18 +285,37 @@ TEST_F(MainWindowTest, MatrixSetTakesTheLengthFromItsFile) {
   matrix_dirname.clear();
 }
 
-TEST_F(MainWindowTest, LongCellsAreShownAndWrittenBackCut) {
+// A cell longer than its entry shows as much as the entry takes (typing stays
+// limited); "set" without an edit writes the text back whole, a number as the
+// value of its whole text.
+TEST_F(MainWindowTest, LongCellsAreShownCutAndWrittenBackWhole) {
   const std::string file(90, 'f');
-  const std::string number = "1234567890.1234567890123";
+  const struct {
+    const char* number;
+    const char* stored;
+  } numbers[] = {{"1234567890.1234567890123", "1.2345679e+09"},
+                 {"0.000000000000000000012345", "1.2345000e-20"}};  // cut: "0.000000000000000000"
   const int row =
       add_row({{0, "read"}, {3, "yes"}, {cols::read::file, file}, {cols::read::beams, "6"}});
-  add_row({{0, "beam"}, {3, "yes"}, {cols::beam::energy, number}});
   select(row);
-  EXPECT_EQ(entry_text(input_for(cols::read::file)), file.substr(0, 80));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(input_for(cols::read::file))), file.substr(0, 80).c_str());
   press_set();
-  EXPECT_EQ(cell(row, cols::read::file), file.substr(0, 80));
-  select(row + 1);
-  EXPECT_EQ(entry_text(input_for(cols::beam::energy)), number.substr(0, 20));
+  EXPECT_EQ(cell(row, cols::read::file), file);
+  for (const auto& n : numbers) {
+    const int beam = add_row({{0, "beam"}, {3, "yes"}, {cols::beam::energy, n.number}});
+    select(beam);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(input_for(cols::beam::energy))),
+                 std::string(n.number).substr(0, 20).c_str());
+    press_set();
+    EXPECT_EQ(cell(beam, cols::beam::energy), n.stored) << n.number;
+  }
+  // An edit is taken as typed, within the entry's maximum length.
+  select(row);
+  GtkWidget* entry = input_for(cols::read::file);
+  gtk_editable_delete_text(GTK_EDITABLE(entry), 79, 80);
+  gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+  g_signal_emit_by_name(entry, "insert-at-cursor", "gh");
+  EXPECT_EQ(entry_text(entry), file.substr(0, 79) + "g");
   press_set();
-  EXPECT_EQ(cell(row + 1, cols::beam::energy), "1.2345679e+09");
+  EXPECT_EQ(cell(row, cols::read::file), file.substr(0, 79) + "g");
 }
