@@ -46,7 +46,3 @@ std::string printable_utf8(const std::string& s) {
   }
   return out;
 }
-
-std::string kept_unless_edited(const std::string& typed, const std::string& original) {
-  return typed == printable_utf8(original) ? original : typed;
-}
