@@ -41,6 +41,15 @@ TEST(NumberText, IntegersReadAsStrtolHeldToInt) {
   for (const char* s : {"2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999999",
                         "-99999999999999999999999", "  +12x", "- 1", "0x1f"})
     EXPECT_EQ(integer_value(s), strtol_reference(s)) << s;
+  // Beyond 64 bits: digits summed in a 64-bit integer would wrap round to a
+  // small value (2^64 + 1 to 1), which the clamp at the end cannot notice.
+  for (const char* s : {"18446744073709551617", "18446744073709551616", "36893488147419103233",
+                        "9223372036854775808", "000000000000000000000018446744073709551617"})
+    for (const std::string sign : {"", "+", "-"}) {
+      const std::string t = sign + s;
+      EXPECT_EQ(integer_value(t.c_str()), sign == "-" ? INT_MIN : INT_MAX) << t;
+      EXPECT_EQ(leading_integer_if_any(t), sign == "-" ? INT_MIN : INT_MAX) << t;
+    }
   EXPECT_EQ(integer_value(nullptr), 0);
 }
 
