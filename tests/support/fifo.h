@@ -1,4 +1,5 @@
-// Named pipes in tests, and a watchdog for code that must not wait on them.
+// Named pipes (and sockets) in tests, and a watchdog for code that must not
+// wait on them.
 //
 // A program that opens a named pipe nobody writes to waits in open() (or in
 // read()) for good. The watchdog lets such a test fail instead of hang: from
@@ -11,11 +12,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -23,6 +27,21 @@
 
 // Makes a named pipe; false when that fails.
 inline bool make_fifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+// Leaves a socket in the file system at path (a local socket bound there and
+// closed again: its name stays, and an open of it fails with ENXIO); false
+// when that fails.
+inline bool make_socket_file(const std::string& path) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  if (path.size() >= sizeof a.sun_path) return false;
+  std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return bound;
+}
 
 class fifo_watchdog {
  public:

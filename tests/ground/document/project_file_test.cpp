@@ -487,20 +487,25 @@ TEST(ProjectFile, FailedWriteKeepsTheOldFile) {
 }
 
 // A named pipe would make the open wait for a reader: it is refused, as a
-// reader of it would be.
-TEST(ProjectFile, ANamedPipeIsNeitherReadNorWritten) {
+// reader of it would be. A socket cannot be opened: it is refused as what it
+// is too.
+TEST(ProjectFile, ANamedPipeOrASocketIsNeitherReadNorWritten) {
   temp_dir d{"kolvar-project"};
-  const std::string f = d.file("pipe.zub");
-  ASSERT_TRUE(make_fifo(f));
-  const fifo_watchdog watchdog(f);
-  const save_result r = save_project_file(f, "x\n");
-  EXPECT_EQ(r.status, save_status::cannot_open);
-  EXPECT_STREQ(r.refused, "a named pipe");
-  std::string text;
-  bool read_error = false;
-  file_status s;
-  EXPECT_FALSE(read_project_file(f, text, read_error, &s));
-  EXPECT_STREQ(s.kind, "a named pipe");
+  const std::string pipe = d.file("pipe.zub"), socket = d.file("socket.zub");
+  ASSERT_TRUE(make_fifo(pipe));
+  ASSERT_TRUE(make_socket_file(socket));
+  const fifo_watchdog watchdog(pipe);
+  for (const auto& [f, kind] : {std::pair{pipe, "a named pipe"}, std::pair{socket, "a socket"}}) {
+    SCOPED_TRACE(kind);
+    const save_result r = save_project_file(f, "x\n");
+    EXPECT_EQ(r.status, save_status::cannot_open);
+    EXPECT_STREQ(r.refused, kind);
+    std::string text;
+    bool read_error = false;
+    file_status s;
+    EXPECT_FALSE(read_project_file(f, text, read_error, &s));
+    EXPECT_STREQ(s.kind, kind);
+  }
   EXPECT_FALSE(watchdog.fired()) << "the project file waited on the pipe";
 }
 

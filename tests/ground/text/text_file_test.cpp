@@ -99,12 +99,14 @@ TEST(TextFile, OnlyRegularFilesAreRead) {
   const temp_dir d;
   write_file(d.file("regular"), "text");
   ASSERT_TRUE(make_fifo(d.file("pipe")));
+  ASSERT_TRUE(make_socket_file(d.file("socket")));
   struct refused_case {
     std::string path;
     const char* reason;
   };
   const refused_case cases[] = {
       {d.file("pipe"), "a named pipe, not a regular file"},
+      {d.file("socket"), "a socket, not a regular file"},
       {d.path.string(), "a directory, not a regular file"},
       {"/dev/null", "a device, not a regular file"},
       {"/dev/zero", "a device, not a regular file"},
@@ -147,6 +149,15 @@ TEST(TextFile, WritingRefusesOnlyWhatWouldWait) {
     EXPECT_EQ(s.reason(), "a named pipe, not a regular file");
     EXPECT_FALSE(w.fired()) << "the open waited for a reader";
   }
+  // A socket cannot be opened at all; it is refused as what it is, not with
+  // the open's "No such device or address".
+  ASSERT_TRUE(make_socket_file(d.file("socket")));
+  {
+    file_status s;
+    EXPECT_EQ(open_for_writing(d.file("socket"), &s), -1);
+    EXPECT_TRUE(s.refused());
+    EXPECT_EQ(s.reason(), "a socket, not a regular file");
+  }
   // A regular file is created or emptied; a device is written as it is.
   write_file(d.file("old"), "old text");
   for (const std::string& path : {d.file("old"), d.file("new"), std::string("/dev/null")}) {
@@ -174,6 +185,8 @@ TEST(TextFile, RefusalMessages) {
   const temp_dir d;
   ASSERT_TRUE(make_fifo(d.file("pipe")));
   EXPECT_STREQ(special_file_kind(d.file("pipe")), "a named pipe");
+  ASSERT_TRUE(make_socket_file(d.file("socket")));
+  EXPECT_STREQ(special_file_kind(d.file("socket")), "a socket");
   EXPECT_STREQ(special_file_kind(d.path.string()), "a directory");
   EXPECT_EQ(special_file_kind(d.file("missing")), nullptr);
 }
