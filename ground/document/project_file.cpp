@@ -216,13 +216,15 @@ bool read_project_file(const std::string& path, std::string& text, bool& read_er
   return true;
 }
 
+ssize_t (*project_file_write)(int fd, const void* bytes, std::size_t n) = ::write;
+
 namespace {
 
 bool write_all(int fd, std::string_view text) {
   const char* p = text.data();
   std::size_t left = text.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = project_file_write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;

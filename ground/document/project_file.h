@@ -7,6 +7,9 @@
 // its result to the list and the sections and prints the diagnostics.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +97,9 @@ struct save_result {
 // fails after that puts the old text back where it can. The text is flushed
 // to disk before the call returns.
 save_result save_project_file(const std::string& path, std::string_view text);
+
+// Test seam: the write(2) through which saves write their bytes.
+extern ssize_t (*project_file_write)(int fd, const void* bytes, std::size_t n);
 
 // Canonical text of what the reader read, for golden tests.
 std::string dump_project(const project_data& p);

@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "ground/document/project_file.h"
 #include "support/fifo.h"
@@ -572,6 +574,80 @@ TEST(ProjectFile, AFailedSaveInPlaceKeepsTheOldFile) {
   EXPECT_EQ(r.in_place, in_place_reason::directory);
   EXPECT_FALSE(r.damaged);
   EXPECT_EQ(read_file(f.file), "the user's previous project\n");
+}
+
+// Writes of the save through its seam: the next `good` bytes are written (in
+// short writes of at most 7 bytes), then `failures` writes fail with EIO,
+// then writes go through.
+struct failing_writes {
+  static inline std::size_t good = 0;
+  static inline int failures = 0;
+  static ssize_t write(int fd, const void* bytes, std::size_t n) {
+    if (good == 0 && failures > 0) {
+      --failures;
+      errno = EIO;
+      return -1;
+    }
+    if (good > 0) n = std::min({n, good, std::size_t{7}});
+    const ssize_t w = ::write(fd, bytes, n);
+    if (w > 0 && good > 0) good -= static_cast<std::size_t>(w);
+    return w;
+  }
+  failing_writes(std::size_t g, int f) {
+    good = g;
+    failures = f;
+    project_file_write = write;
+  }
+  ~failing_writes() { project_file_write = ::write; }
+};
+
+// Written in place, a write that fails after the space was claimed and part
+// of the new text is on the file puts the old text back, at its old length;
+// where putting it back fails too, the save says the file may be damaged.
+TEST(ProjectFile, AWriteThatFailsPartWayInPlacePutsTheOldTextBack) {
+  const std::string old = "the user's previous project\n";
+  struct fault_case {
+    std::string text;  // one longer than the old text has its space claimed first
+    std::size_t good;
+    int failures;
+    bool damaged;
+  };
+  const fault_case cases[] = {
+      {std::string(100000, 'x') + "\n", 20, 1, false},
+      {std::string(100000, 'x') + "\n", 0, 1, false},
+      {"new\n", 2, 1, false},
+      {std::string(100000, 'x') + "\n", 20, INT_MAX, true},
+      {"new\n", 2, INT_MAX, true},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.text.size()) + " bytes, " + std::to_string(c.good) +
+                 " good, " + std::to_string(c.failures) + " failing");
+    temp_dir d{"kolvar-project"};
+    const std::string a = d.file("a.zub"), b = d.file("b.zub");
+    write_file(a, old);
+    ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+    save_result r;
+    {
+      const failing_writes fault(c.good, c.failures);
+      r = save_project_file(b, c.text);
+    }
+    EXPECT_EQ(r.status, save_status::cannot_write);
+    EXPECT_EQ(r.error, EIO);
+    EXPECT_EQ(r.in_place, in_place_reason::links);
+    EXPECT_EQ(r.damaged, c.damaged);
+    if (!c.damaged) {
+      // Not printed whole: the text may be the new one, 100000 bytes long.
+      for (const std::string& name : {a, b}) {
+        const std::string now = read_file(name);
+        EXPECT_TRUE(now == old) << now.size() << " bytes, starting " << now.substr(0, 40);
+      }
+    }
+    EXPECT_EQ(dir_entries(d.path), (std::vector<std::string>{"a.zub", "b.zub"}));
+  }
+  // The seam is back: a save writes again.
+  temp_dir d{"kolvar-project"};
+  EXPECT_EQ(save_project_file(d.file("c.zub"), "new\n").status, save_status::ok);
+  EXPECT_EQ(read_file(d.file("c.zub")), "new\n");
 }
 
 // Another user's file that the saving user may write, in a folder where they
