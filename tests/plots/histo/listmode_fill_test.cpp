@@ -109,12 +109,33 @@ struct filled {
   long records = 0;
 };
 
-filled one_pass(const std::string& bytes, const listmode_request& q) {
-  book_listmode_histograms(q);
+// The one-pass fill into the histograms as they are booked.
+filled one_pass_into_booked(const std::string& bytes, const listmode_request& q) {
   listmode_reader r{std::string_view(bytes)};
   r.skip_lines(kListmodeHeaderLines);
   filled f;
   f.records = fill_listmode_histograms(r, q);
+  f.histograms = take_snapshot();
+  return f;
+}
+
+filled one_pass(const std::string& bytes, const listmode_request& q) {
+  book_listmode_histograms(q);
+  return one_pass_into_booked(bytes, q);
+}
+
+// The chunked fill into the histograms as they are booked, on three threads
+// in chunks of at least 512 bytes.
+filled chunked_into_booked(const listmode_source& src, const listmode_request& q,
+                           int* chunks = nullptr) {
+  listmode_fill_options o;
+  o.threads = 3;
+  o.min_chunk = 512;
+  o.max_chunks = 1000;
+  const listmode_fill_result r = fill_listmode_source(src, q, o);
+  if (chunks) *chunks = r.chunks;
+  filled f;
+  f.records = r.records;
   f.histograms = take_snapshot();
   return f;
 }
@@ -333,20 +354,54 @@ TEST_F(ListmodeChunkedFill, histograms_booked_by_hand) {
         }
       };
       book();
-      listmode_reader r{std::string_view(bytes)};
-      r.skip_lines(kListmodeHeaderLines);
-      filled want;
-      want.records = fill_listmode_histograms(r, q);
-      want.histograms = take_snapshot();
+      const filled want = one_pass_into_booked(bytes, q);
       book();
-      listmode_fill_options o;
-      o.threads = 3;
-      o.min_chunk = 512;
-      o.max_chunks = 1000;
-      filled got;
-      got.records = fill_listmode_source(src, q, o).records;
-      got.histograms = take_snapshot();
-      expect_like_one_pass(want, got, q.count_mode == 1);
+      expect_like_one_pass(want, chunked_into_booked(src, q), q.count_mode == 1);
+    }
+  }
+}
+
+// A float counts up to 2^24 and no further: one fill after the other stops
+// there, and the chunked fill, which counts in double, must stop there too.
+// No file here holds 2^24 records of one cell; the histograms hold counts
+// near it before the fill instead, which the fill adds to (in 1D and 2D,
+// binned alike or apart, over many chunks). Cells that start with no whole
+// count, or beyond 2^24, take the fills one by one as well.
+TEST_F(ListmodeChunkedFill, counts_stop_at_two_to_the_24_as_in_one_pass) {
+  constexpr float kExact = 16777216.0f;
+  const float start[] = {kExact - 3, kExact - 1, kExact,      kExact - 40, kExact + 2,
+                         2 * kExact, 0.0f,       -3.0f,       8388607.5f,  kExact - 200};
+  constexpr std::size_t kStarts = sizeof start / sizeof *start;
+  const std::string bytes = generate(17, 1500, false);
+  const listmode_memory_source src(bytes);
+  for (const bool alike : {true, false}) {
+    for (listmode_request q : requests()) {
+      if (q.count_mode != 1 || q.fragment_id != -1) continue;
+      SCOPED_TRACE(describe(q) + (alike ? " alike" : " apart"));
+      auto book = [&] {
+        HDELET(0);
+        for (int k = 0; k <= kListmodeFragments; ++k) {
+          const int bins = alike ? 4 : 3 + k;
+          const int id = kListmodeHistogram + k;
+          if (q.dimension == 1) HBOOK1(id, "t", bins, -5.0f, 5.0f, 0.0f);
+          else HBOOK2(id, "t", bins, -5.0f, 5.0f, 3, -5.0f, 5.0f, 0.0f);
+          histogram& h = *find_histogram(histo().memory, id);
+          for (std::size_t i = 0; i < h.cells.size(); ++i) h.cells[i] = start[(i + k) % kStarts];
+        }
+      };
+      book();
+      const filled want = one_pass_into_booked(bytes, q);
+      // The fill reaches the cap from below in some cell.
+      int capped = 0;
+      for (const auto& [id, h] : want.histograms)
+        for (std::size_t i = 0; i < h.cells.size(); ++i)
+          capped += h.cells[i] == kExact &&
+                    start[(i + static_cast<std::size_t>(id - kListmodeHistogram)) % kStarts] < kExact;
+      EXPECT_GT(capped, 0);
+      book();
+      int chunks = 0;
+      expect_like_one_pass(want, chunked_into_booked(src, q, &chunks), true);
+      EXPECT_GT(chunks, 5);
     }
   }
 }
