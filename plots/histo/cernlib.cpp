@@ -261,7 +261,13 @@ void for_close_(int* unit) {
   // A workstation still writing to the unit ends first, so the file is whole.
   for (auto w = l.workstations.begin(); w != l.workstations.end();) {
     if (w->second.unit == *unit) {
-      if (!w->second.device->finish()) l.write_failed = true;
+      if (!w->second.device->finish()) {
+        // The stream may have dropped what it could not write: fclose
+        // below need not fail as well.
+        l.write_failed = true;
+        histo_message(" CLOSE: the PostScript file on unit " + std::to_string(*unit) +
+                      " could not be written completely");
+      }
       w = l.workstations.erase(w);
     } else {
       ++w;

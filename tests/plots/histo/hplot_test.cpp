@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "golden.h"
+#include "support/fifo.h"
 #include "plots/histo/cernlib.h"
 #include "ground/draw/draw.h"
 #include "plots/histo/hplot.h"
@@ -310,6 +311,44 @@ TEST(postscript, closing_the_unit_completes_the_file) {
   expect_renders(ps);
   EXPECT_TRUE(histo().workstations.empty());
   HPLEND();
+}
+
+// Closing the unit while the workstation is still open, on a file that cannot
+// be written whole (a full disk): the close says so, and a new open starts
+// afresh.
+TEST(postscript, closing_the_unit_tells_when_the_file_was_not_written_whole) {
+  HPLEND();
+  book_momentum();
+  int unit = 52;
+  for_open_(&unit, "/dev/full");
+  ASSERT_EQ(1u, histo().units.count(52));
+  IOPWK(8, 52, -111);
+  IACWK(8);
+  HPLOT(100, " ", " ", 0);
+  const std::size_t mark = histo().message_count;
+  for_close_(&unit);
+  EXPECT_TRUE(histo().write_failed);
+  EXPECT_EQ(" CLOSE: the PostScript file on unit 52 could not be written completely\n",
+            histo_messages_since(mark));
+  EXPECT_TRUE(histo().workstations.empty());
+  EXPECT_EQ(0u, histo().units.count(52));
+  for_open_(&unit, temp_file("after-full.ps").string().c_str());
+  EXPECT_FALSE(histo().write_failed);
+  for_close_(&unit);
+  EXPECT_FALSE(histo().write_failed);
+  HPLEND();
+}
+
+// A socket cannot be opened as the unit's file: refused as what it is.
+TEST(postscript, a_socket_is_no_file_for_a_unit) {
+  const fs::path socket = temp_file("print.socket");
+  ASSERT_TRUE(make_socket_file(socket.string()));
+  int unit = 53;
+  const std::size_t mark = histo().message_count;
+  for_open_(&unit, socket.string().c_str());
+  EXPECT_EQ(0u, histo().units.count(53));
+  EXPECT_EQ(" OPEN: cannot open " + socket.string() + " on unit 53: a socket, not a regular file\n",
+            histo_messages_since(mark));
 }
 
 TEST(postscript, workstation_needs_a_connected_unit) {
