@@ -1,57 +1,15 @@
-// The importer over arbitrary bytes: it must end, and every row it makes must
-// be whole: 50 text cells of at most 254 characters, a keyword in column 0
-// and the element ids 1, 2, 3 ... in column 9. Then import -> write ->
-// import -> write: wherever the file format lets rows come back the same
-// (tests/engine/import/round_trip.h), the second text equals the first after the
-// title line. A write walks at most kMaxRows rows and reports the rows it
-// leaves out. When the second import gives more rows than that (a row that
-// the first write wrote as several comment lines comes back as several rows),
-// the second text is the first one cut after the lines of its first kMaxRows
-// rows. Problems name lines of their text, in order.
-#include <algorithm>
+// The importer over arbitrary bytes at full length (lines beyond the 9999
+// characters of one read, files beyond 2048 rows): it must end, and what it
+// makes must pass import_checks. The write and the second import are
+// fuzz_import_round_trip's, at a smaller length, so that this target runs
+// many inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
-#include "ground/document/settings.h"
-#include "engine/core/import.h"
-#include "tests/engine/import/round_trip.h"
-
-namespace {
-
-// Rows that a write of n rows leaves out.
-int beyond_limit(std::size_t n) {
-  return n > static_cast<std::size_t>(kMaxRows) ? static_cast<int>(n) - kMaxRows : 0;
-}
-
-void check_rows(const import_result& r) {
-  for (std::size_t i = 0; i < r.rows.size(); ++i) {
-    const row_cells& row = r.rows[i];
-    for (const auto& c : row) {
-      if (!c || c->size() > kTextLimit) std::abort();
-    }
-    if (row[COL_KEYWORD]->empty() || *row[COL_KEYWORD] == " ") std::abort();
-    if (*row[COL_ID] != std::to_string(i + 1)) std::abort();
-  }
-  if (!r.rows.empty() && *r.rows[0][COL_KEYWORD] != "KOLVAR") std::abort();
-  for (const std::string& d : r.diagnostics)
-    if (d.empty() || d.back() != '\n') std::abort();
-}
-
-// Problems name lines of the text, in the order of the file.
-void check_problems(const import_result& r, std::string_view text) {
-  const long lines = std::count(text.begin(), text.end(), '\n') + 1;
-  int last = 1;
-  for (const auto& p : r.problems) {
-    if (p.line < last || p.line > lines || p.what.empty()) std::abort();
-    last = p.line;
-  }
-}
-
-}  // namespace
+#include "import_checks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The transfer-matrix reader reports files it cannot open on stdout.
@@ -60,33 +18,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const import_result r1 = import_engine_text(text);
-  check_rows(r1);
-  check_problems(r1, text);
-
-  // Matrix rows make the writer read transfer-matrix files: keep them in a
-  // directory that does not exist.
-  const std::vector<row_cells> rows = round_trip::without_matrix_directories(r1.rows);
-  const section_array sections{};
-  bool ok = false;
-  int left_out = -1;
-  const std::string t1 = round_trip::write_rows(rows, sections, &ok, &left_out);
-  // Imported matrix rows name no section, fragments no list file.
-  if (!ok || left_out != beyond_limit(rows.size())) std::abort();
-  const import_result r2 = import_engine_text(t1);
-  check_rows(r2);
-  check_problems(r2, t1);
-  if (!round_trip::round_trip_unstable(rows).empty()) return 0;
-  const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok, &left_out);
-  if (!ok || left_out != beyond_limit(r2.rows.size())) std::abort();
-  const std::string body1 = round_trip::after_title(t1);
-  const std::string body2 = round_trip::after_title(t2);
-  if (left_out == 0) {
-    if (body1 != body2) std::abort();
-  } else {
-    if (body1.compare(0, body2.size(), body2) != 0) std::abort();
-    if (import_engine_text(t2).rows.size() != static_cast<std::size_t>(kMaxRows)) std::abort();
-  }
+  import_checks::checked_import(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -16,9 +16,13 @@ mkdir -p "$artifacts"
 # own choice: 4096 bytes, or the largest seed. The project file and the
 # engine input file are read in lines of at most 9999 characters and up to
 # 2048 lines or rows: their seeds go beyond both limits, and so may inputs.
+# The import's round trip (two imports and two writes of every row) gets
+# less: 8192 bytes still hold the 2049 rows (two bytes each) that take a
+# write past its row limit, and its seed of many rows whole.
 max_len() {
   case "$1" in
     fuzz_import | fuzz_project_file) echo 65536 ;;
+    fuzz_import_round_trip) echo 8192 ;;
     *) echo 0 ;;
   esac
 }

@@ -1,7 +1,7 @@
 // Import -> write -> import: the engine input text written from imported rows
 // reads back to rows that write the same text again, except where the file
 // format loses or changes something. round_trip_unstable names the first such
-// row; the round-trip test and the import fuzz target share it.
+// row; the round-trip test and the import round-trip fuzz target share it.
 #pragma once
 
 #include <string>
@@ -104,6 +104,10 @@ inline std::string round_trip_unstable(const std::vector<row_cells>& rows) {
 inline std::string write_rows(const std::vector<row_cells>& rows, const section_array& sections,
                               bool* ok = nullptr, int* rows_left_out = nullptr) {
   memory_table t;
+  // Room for every row at once: moving rows of 50 texts on each growth
+  // would cost more than the write itself.
+  t.rows.reserve(rows.size());
+  t.background.reserve(rows.size());
   for (const row_cells& r : rows) t.insert_row(t.size(), r);
   std::string matrix_dir = kNoDirectory;
   std::string out;
