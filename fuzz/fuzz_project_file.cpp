@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   check(p.lines <= kProjectLineLimit);
   check(p.rows.size() <= static_cast<std::size_t>(p.lines));
-  check(p.rest_not_read == !p.diagnostics.empty());
+  check((p.rest_not_read || !p.split_lines.empty()) == !p.diagnostics.empty());
   for (std::size_t r = 0; r < p.rows.size(); ++r) {
     check(p.rows[r][COL_KEYWORD].has_value() && !p.rows[r][COL_KEYWORD]->empty());
     check(*p.rows[r][COL_ID] == std::to_string(r + 1));

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ground/document/project_file.h"
 #include "ground/text/text_file.h"
@@ -17,13 +19,19 @@
 
 namespace {
 
-// The project file that Open read only in part, known by device and inode so
-// that any name of it counts.
+// The project file that Open did not read as it is written: read only in
+// part, or with lines read in pieces. Known by device and inode so that any
+// name of it counts.
 struct file_identity {
   dev_t dev = 0;
   ino_t ino = 0;
 };
-std::optional<file_identity> partly_read;
+struct read_in_part {
+  file_identity id;
+  bool rest_not_read = false;
+  std::vector<int> split_lines;
+};
+std::optional<read_in_part> partly_read;
 
 std::optional<file_identity> identity_of(const std::string& name) {
   struct stat st {};
@@ -31,22 +39,51 @@ std::optional<file_identity> identity_of(const std::string& name) {
   return file_identity{st.st_dev, st.st_ino};
 }
 
-bool is_partly_read(const std::string& name) {
+// What Open made of the file `name`, when it read it not as written.
+const read_in_part* partly_read_as(const std::string& name) {
   const auto id = identity_of(name);
-  return partly_read && id && id->dev == partly_read->dev && id->ino == partly_read->ino;
+  if (!partly_read || !id || id->dev != partly_read->id.dev || id->ino != partly_read->id.ino)
+    return nullptr;
+  return &*partly_read;
 }
 
 const std::string kLineLimit = std::to_string(kProjectLineLimit);
 const std::string kRowLimit = std::to_string(kMaxRows);
+const std::string kPieceLimit = std::to_string(kProjectPieceLimit);
+
+// "line 3", "lines 3 and 7", "lines 3, 7, 9, 11, 12 and 4 more".
+std::string line_numbers(const std::vector<int>& lines) {
+  constexpr std::size_t kNamed = 5;
+  std::string out = lines.size() == 1 ? "line " : "lines ";
+  const std::size_t named = std::min(lines.size(), kNamed);
+  for (std::size_t i = 0; i < named; ++i) {
+    if (i > 0) out += i + 1 == lines.size() ? " and " : ", ";
+    out += std::to_string(lines[i]);
+  }
+  if (lines.size() > named) out += " and " + std::to_string(lines.size() - named) + " more";
+  return out;
+}
+
+// The sentence on lines read in pieces, after "The file's " or "Its ".
+std::string split_lines_sentence(const std::vector<int>& lines) {
+  return line_numbers(lines) + (lines.size() == 1 ? " is" : " are") + " longer than " + kPieceLimit +
+         " characters and " + (lines.size() == 1 ? "was" : "were") +
+         " read in pieces, each piece as a line of its own";
+}
 
 // What saving the list to name would lose, each sentence on a line of its
 // own after a line break ("" for nothing): the unread rest of a file read in
 // part, rows beyond the limit.
 std::string save_losses(const std::string& name) {
   std::string out;
-  if (is_partly_read(name))
-    out += "\nIt was read only in part (its first " + kLineLimit +
-           " lines): replacing it loses the rest of the file.";
+  if (const read_in_part* read = partly_read_as(name)) {
+    if (read->rest_not_read)
+      out += "\nIt was read only in part (its first " + kLineLimit +
+             " lines): replacing it loses the rest of the file.";
+    if (!read->split_lines.empty())
+      out += "\nIts " + split_lines_sentence(read->split_lines) +
+             ": replacing it writes the pieces as separate lines.";
+  }
   if (const int beyond = element_rows_beyond_limit(element_list()))
     out += "\nOnly the first " + kRowLimit + " rows of the element list are saved: the last " +
            std::to_string(beyond) + " rows will not be in the file.";
@@ -98,11 +135,17 @@ bool load_inputfile_data(const char* filename) {
   check_inputfile_data();
   select_element_row(0);
   partly_read.reset();
-  if (p.rest_not_read) {
-    partly_read = identity_of(name);
-    dialog_window1(name + " was read only in part: it has more than " + kLineLimit +
-                   " lines, and the rest was not read.\n"
-                   "Saving the list over this file would lose the rest of it.\n");
+  if (p.rest_not_read || !p.split_lines.empty()) {
+    if (const auto id = identity_of(name)) partly_read = read_in_part{*id, p.rest_not_read, p.split_lines};
+    std::string msg;
+    if (p.rest_not_read)
+      msg += name + " was read only in part: it has more than " + kLineLimit +
+             " lines, and the rest was not read.\n"
+             "Saving the list over this file would lose the rest of it.\n";
+    if (!p.split_lines.empty())
+      msg += "In " + name + ", " + split_lines_sentence(p.split_lines) +
+             ".\nSaving the list over this file would write the pieces as separate lines.\n";
+    dialog_window1(msg);
   }
   return true;
 }
@@ -158,7 +201,7 @@ void save_inputfile_data(GtkWidget* widget, gpointer filename) {
   const std::string name = filename ? static_cast<const char*>(filename) : "";
   KOLVAR_default_inputfile = name;
   const std::string text = project_text(section_values(), element_list());
-  const bool replaces_partly_read = is_partly_read(name);
+  const bool replaces_partly_read = partly_read_as(name) != nullptr;
   const save_result r = save_project_file(name, text);
   if (r.status == save_status::cannot_open) {
     const std::string msg = with_refusal("RIRERAV: save:cannot open file: " + name + "\n",

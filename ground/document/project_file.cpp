@@ -127,8 +127,24 @@ project_data read_project_text(std::string_view text, const section_array& curre
   p.sections = current;
   for (int i = 0; i < kSections; ++i) p.sections[i].name = default_section_name(i);
   std::size_t pos = 0;
+  int file_line = 1;  // the file's line that the next piece belongs to
+  int pieces = 0;     // pieces of it read so far
+  // A line read in pieces is told once its last piece is read (or the
+  // reading stops inside it).
+  auto line_done = [&] {
+    if (pieces > 1) {
+      p.split_lines.push_back(file_line);
+      p.diagnostics.push_back("line " + std::to_string(file_line) + " is longer than " +
+                              std::to_string(kProjectPieceLimit) +
+                              " characters: it was read in pieces, as " + std::to_string(pieces) +
+                              " lines\n");
+    }
+    ++file_line;
+    pieces = 0;
+  };
   while (pos < text.size()) {
     if (p.lines == kProjectLineLimit) {
+      if (pieces > 0) line_done();
       p.rest_not_read = true;
       p.diagnostics.push_back("more than " + std::to_string(kProjectLineLimit) +
                               " lines, the rest of the file was not read\n");
@@ -138,6 +154,8 @@ project_data read_project_text(std::string_view text, const section_array& curre
     std::string_view line = text.substr(pos, end - pos);
     pos = end;
     ++p.lines;
+    ++pieces;
+    if (line.back() == '\n' || pos == text.size()) line_done();
     // A line is text: it ends at a NUL byte.
     line = line.substr(0, line.find('\0'));
     field_splitter f{line};

@@ -39,6 +39,9 @@ struct project_data {
   std::optional<std::string> matrix_dirname;
   int lines = 0;                    // lines (pieces) read
   bool rest_not_read = false;       // the text went on after kProjectLineLimit lines
+  // Lines of the file (numbered from 1) longer than a piece: each was read
+  // as several lines, its rest giving rows of their own.
+  std::vector<int> split_lines;
   std::vector<std::string> diagnostics;  // lines for the log, ending in "\n"
 };
 
@@ -46,7 +49,8 @@ struct project_data {
 // name reset to "section%02d"; a "section" line sets values in order until
 // its fields run out, a "section-name" line sets names. Fields are split at
 // runs of tabs, so empty fields vanish. Element rows take up to 50 fields;
-// columns the line does not reach have no text.
+// columns the line does not reach have no text. The diagnostics name each
+// line read in pieces and the rest left unread.
 project_data read_project_text(std::string_view text, const section_array& current);
 
 // The file's text: the section line, the name line, then rows 0.. of the

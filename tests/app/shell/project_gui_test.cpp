@@ -406,25 +406,88 @@ TEST_F(ProjectGuiTest, SavingOverAFileReadInPartSaysWhatIsLost) {
   EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?");
 }
 
+// A line longer than a piece: Open names the file and the line in the log
+// and a dialog, and saving over that file says so first; Enter and "No"
+// keep the file.
+TEST_F(ProjectGuiTest, AFileWithALineReadInPiecesIsToldAndSaveOverItAsksFirst) {
+  const std::string f = dir.file("comment.zub");
+  // Six lines, the fourth a comment row of 12000 characters.
+  const std::string text = "section\t\nsection-name\t\nKOLVAR\tt\t\n*\t" + std::string(12000, 'C') +
+                           "\t\ndrift\td\t\nend\t\n";
+  write_file(f, text);
+  open(f);
+  ASSERT_EQ(element_row_count(element_list()), 5);
+  EXPECT_EQ(cell(2, 0).substr(0, 4), "CCCC");
+  EXPECT_EQ(log_text(), "load from " + f + "\n" + f +
+                            ": line 4 is longer than 9999 characters: it was read in pieces, as 2 lines\n");
+  EXPECT_EQ(dialog_text(), "In " + f + ", line 4 is longer than 9999 characters and was read in pieces, "
+                                       "each piece as a line of its own.\n"
+                                       "Saving the list over this file would write the pieces as separate lines.\n");
+  close_dialog_window();
+
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?\nIts line 4 is longer "
+                           "than 9999 characters and was read in pieces, each piece as a line of its own: "
+                           "replacing it writes the pieces as separate lines.");
+  EXPECT_EQ(focused_label(), "No");
+  EXPECT_TRUE(press_dialog_button("No"));
+  EXPECT_EQ(read_file(f), text);
+
+  save_as(f);
+  EXPECT_TRUE(press_dialog_button("Yes"));
+  EXPECT_EQ(read_file(f), project_text(sections_now(), element_list()));
+  // Replaced, the file holds the list as it is: the usual question.
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?");
+}
+
+// Both at once, and many long lines: the dialog names the first few.
+TEST_F(ProjectGuiTest, ManyLinesReadInPiecesAndARestNotRead) {
+  std::string text = "section\t\nsection-name\t\n";
+  for (int i = 0; i < 7; ++i) text += "drift\t" + std::string(10000, 'x') + "\t\n";
+  for (int i = 0; i < 2100; ++i) text += "drift\td\t\n";
+  const std::string f = dir.file("both.zub");
+  write_file(f, text);
+  open(f);
+  EXPECT_EQ(dialog_text(), f + " was read only in part: it has more than 2048 lines, and the rest was not read.\n"
+                               "Saving the list over this file would lose the rest of it.\n"
+                               "In " + f + ", lines 3, 4, 5, 6, 7 and 2 more are longer than 9999 characters and "
+                               "were read in pieces, each piece as a line of its own.\n"
+                               "Saving the list over this file would write the pieces as separate lines.\n");
+  close_dialog_window();
+  save_as(f);
+  EXPECT_EQ(dialog_text(), "A file named " + f + " exists. Do you want to replace it?"
+                           "\nIt was read only in part (its first 2048 lines): replacing it loses the rest of the file."
+                           "\nIts lines 3, 4, 5, 6, 7 and 2 more are longer than 9999 characters and were read in "
+                           "pieces, each piece as a line of its own: replacing it writes the pieces as separate lines.");
+}
+
 // The file read in part is forgotten once the list comes from elsewhere.
 TEST_F(ProjectGuiTest, NewOpenAndImportForgetTheFileReadInPart) {
-  const std::string f = dir.file("long.zub"), whole = dir.file("whole.zub"), in = dir.file("run.in");
-  write_file(f, long_project());
+  const std::string whole = dir.file("whole.zub"), in = dir.file("run.in");
   write_file(whole, "KOLVAR\tw\t\n");
   write_file(in, "*KOLVAR: imported\n");
-  const std::string plain = "A file named " + f + " exists. Do you want to replace it?";
+  // A file of too many lines, and one with a line read in pieces.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"long.zub", long_project()}, {"wide.zub", "KOLVAR\t" + std::string(10000, 'w') + "\t\n"}};
   const std::vector<std::function<void()>> replace_the_list = {
       [] { clear_clist_entry(nullptr, rirerav.clist); }, [&] { open(whole); },
       [&] { import_inputfile_data(in); }};
-  for (const auto& replace : replace_the_list) {
-    open(f);
-    EXPECT_EQ(dialog_text().rfind(f + " was read only in part", 0), 0u) << dialog_text();
-    replace();
-    pump();
-    close_dialog_window();
-    save_as(f);
-    EXPECT_EQ(dialog_text(), plain);
-    close_dialog_window();
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    const std::string f = dir.file(name);
+    write_file(f, text);
+    const std::string plain = "A file named " + f + " exists. Do you want to replace it?";
+    for (const auto& replace : replace_the_list) {
+      open(f);
+      EXPECT_NE(dialog_text().find(f), std::string::npos) << dialog_text();
+      replace();
+      pump();
+      close_dialog_window();
+      save_as(f);
+      EXPECT_EQ(dialog_text(), plain);
+      close_dialog_window();
+    }
   }
 }
 

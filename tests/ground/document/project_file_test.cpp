@@ -324,6 +324,59 @@ TEST(ProjectFile, LongLinesComeInPieces) {
   EXPECT_EQ(p.lines, 2);
 }
 
+// A line read in pieces is named, with the number of lines it gave; the
+// reading itself stays as it is.
+TEST(ProjectFile, LinesReadInPiecesAreNamed) {
+  const auto line = [](std::size_t chars) { return "c" + std::string(chars - 1, 'x') + "\n"; };
+  const auto said = [](int line_no, int pieces) {
+    return "line " + std::to_string(line_no) + " is longer than 9999 characters: it was read in pieces, as " +
+           std::to_string(pieces) + " lines\n";
+  };
+  struct test_case {
+    std::string what, text;
+    int lines;
+    std::vector<int> split;
+    std::vector<std::string> diagnostics;
+  };
+  const std::vector<test_case> cases = {
+      {"fits with its line break", "KOLVAR\t\n" + line(9998), 2, {}, {}},
+      {"the line break is a piece of its own", "KOLVAR\t\n" + line(9999), 3, {2}, {said(2, 2)}},
+      {"a comment of 12000 characters", "KOLVAR\t\n" + line(12000) + "end\t\n", 4, {2}, {said(2, 2)}},
+      {"three pieces", line(20000) + "end\t\n", 4, {1}, {said(1, 3)}},
+      {"last line without a break, fits", "KOLVAR\t\n" + std::string(9999, 'x'), 2, {}, {}},
+      {"last line without a break, too long", std::string(10000, 'x'), 2, {1}, {said(1, 2)}},
+      {"two long lines", line(10000) + "a\t\n" + line(30000), 7, {1, 3}, {said(1, 2), said(3, 4)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const project_data p = read_project_text(c.text, default_sections());
+    EXPECT_EQ(p.lines, c.lines);
+    EXPECT_EQ(p.split_lines, c.split);
+    EXPECT_EQ(p.diagnostics, c.diagnostics);
+    EXPECT_FALSE(p.rest_not_read);
+  }
+
+  // The line limit reached at the first piece of a long line: only the
+  // rest is told; reached at its second piece: both.
+  for (const int before : {kProjectLineLimit - 1, kProjectLineLimit - 2}) {
+    SCOPED_TRACE(before);
+    std::string text;
+    for (int i = 0; i < before; ++i) text += "drift\t\n";
+    text += line(3 * kProjectPieceLimit);
+    const project_data p = read_project_text(text, default_sections());
+    EXPECT_EQ(p.lines, kProjectLineLimit);
+    EXPECT_TRUE(p.rest_not_read);
+    std::vector<std::string> told = {"more than 2048 lines, the rest of the file was not read\n"};
+    if (before == kProjectLineLimit - 2) {
+      EXPECT_EQ(p.split_lines, std::vector<int>{before + 1});
+      told.insert(told.begin(), said(before + 1, 2));
+    } else {
+      EXPECT_EQ(p.split_lines, std::vector<int>{});
+    }
+    EXPECT_EQ(p.diagnostics, told);
+  }
+}
+
 // Two section lines and 2048 element lines: 2046 rows, and the log is told.
 TEST(ProjectFile, LineLimit) {
   memory_table t;
