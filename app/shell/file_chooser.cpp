@@ -82,6 +82,21 @@ std::string chosen_file_name(GtkWidget* chooser, const std::string& proposed) {
   return as_shown ? proposed : chosen;
 }
 
+std::optional<std::string> ask_file_name(GtkWidget* chooser, const std::string& proposed) {
+  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
+    show_canceled();
+    return std::nullopt;
+  }
+  std::string name = chosen_file_name(chooser, proposed);
+  // An accept with nothing chosen (or a place that is no local file) names
+  // no file to read or write.
+  if (name.empty()) {
+    dialog_window1("no file was chosen");
+    return std::nullopt;
+  }
+  return name;
+}
+
 namespace {
 
 // A closed chooser's inside, waiting for its background work to let it go.

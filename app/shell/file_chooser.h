@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
 #include <string>
 
 // Runs the chooser dialog and returns its response. When set, the hook
@@ -27,6 +28,12 @@ std::string chosen_file_name(GtkWidget* chooser);
 // The same for a save chooser given a proposal: the proposed file's own name
 // when it was left as shown, also where that name is not UTF-8.
 std::string chosen_file_name(GtkWidget* chooser, const std::string& proposed);
+
+// Runs the chooser and gives the chosen file's name, as chosen_file_name
+// gives it for the proposal (none: ""). Nothing when the user canceled or
+// closed it ("canceled" shown) or accepted with no file chosen ("no file was
+// chosen" shown); the caller then only closes the chooser.
+std::optional<std::string> ask_file_name(GtkWidget* chooser, const std::string& proposed = "");
 
 // The toolkit's chooser inside the dialog (nullptr if there is none).
 GtkWidget* inner_chooser(GtkWidget* chooser);

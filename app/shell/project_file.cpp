@@ -155,13 +155,13 @@ void forget_partly_read_project() { partly_read.reset(); }
 void button_loadinputfile_clicked(gpointer) {
   GtkWidget* chooser = new_file_chooser("Open RIRERAV input file", GTK_FILE_CHOOSER_ACTION_OPEN,
                                         GTK_STOCK_OPEN, "*.zub");
-  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
-    show_canceled();
+  const std::optional<std::string> chosen = ask_file_name(chooser);
+  if (!chosen) {
     close_file_chooser(chooser);
     return;
   }
   // Paths are kept whole: a cut one would name another file.
-  KOLVAR_default_inputfile = chosen_file_name(chooser);
+  KOLVAR_default_inputfile = *chosen;
   KOLVAR_log_output("load from " + KOLVAR_default_inputfile + "\n");
   load_inputfile_data(KOLVAR_default_inputfile.c_str());
   close_file_chooser(chooser);
@@ -171,12 +171,12 @@ void button_saveinputfile_clicked(gpointer) {
   GtkWidget* chooser = new_file_chooser("Save file", GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE,
                                         "*.zub");
   const std::string proposed = propose_file_name(chooser, KOLVAR_default_inputfile);
-  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
-    show_canceled();
+  const std::optional<std::string> chosen = ask_file_name(chooser, proposed);
+  if (!chosen) {
     close_file_chooser(chooser);
     return;
   }
-  const std::string name = chosen_file_name(chooser, proposed);
+  const std::string& name = *chosen;
   const std::string losses = save_losses(name);
   // Asked without opening the file: opening a named pipe would wait.
   const bool exists = access(name.c_str(), R_OK) == 0;

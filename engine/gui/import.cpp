@@ -76,13 +76,13 @@ void button_importinputfile_clicked(gpointer) {
   gtk_file_filter_add_pattern(filter, "*.in");
   gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(chooser), filter);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
-  if (run_file_chooser(chooser) != GTK_RESPONSE_ACCEPT) {
-    show_canceled();
+  const std::optional<std::string> chosen = ask_file_name(chooser);
+  if (!chosen) {
     close_file_chooser(chooser);
     return;
   }
   // The name is kept whole: a cut one would name another file.
-  KOLVAR_default_importfile = chosen_file_name(chooser);
+  KOLVAR_default_importfile = *chosen;
   KOLVAR_log_output("read KOLVAR file from " + KOLVAR_default_importfile + "\n");
   import_inputfile_data(KOLVAR_default_importfile);
   close_file_chooser(chooser);

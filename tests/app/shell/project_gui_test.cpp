@@ -689,6 +689,49 @@ TEST_F(ProjectGuiTest, AChooserClosedWhileItsFolderLoadsGoesQuietly) {
   }
 }
 
+namespace {
+
+// Accepts with no file chosen: nothing selected in an open chooser, the
+// name entry emptied in a save chooser.
+gint accept_with_nothing_chosen(GtkWidget* c) {
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(c);
+  if (gtk_file_chooser_get_action(fc) == GTK_FILE_CHOOSER_ACTION_SAVE)
+    gtk_file_chooser_set_current_name(fc, "");
+  else
+    gtk_file_chooser_unselect_all(fc);
+  pump();
+  return GTK_RESPONSE_ACCEPT;
+}
+
+}  // namespace
+
+// Open, Save and Import accepted with no file chosen say so and change
+// nothing: no file is read or written, and the names stay.
+TEST_F(ProjectGuiTest, AnAcceptWithNoFileChosenSaysSoAndChangesNothing) {
+  add_row({"beam", "b", "0", "yes"});
+  KOLVAR_default_inputfile = dir.file("kept.zub");
+  KOLVAR_default_importfile = dir.file("kept.in");
+  const std::vector<std::pair<const char*, void (*)(gpointer)>> commands = {
+      {"Open", button_loadinputfile_clicked},
+      {"Save", button_saveinputfile_clicked},
+      {"Import", button_importinputfile_clicked}};
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    file_chooser_hook = accept_with_nothing_chosen;
+    command(rirerav.clist);
+    pump();
+    EXPECT_EQ(dialog_text(), "no file was chosen");
+    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(open_choosers(), 0);
+    EXPECT_EQ(element_row_count(element_list()), 2);
+    EXPECT_EQ(cell(1, 1), "b");
+    EXPECT_EQ(KOLVAR_default_inputfile, dir.file("kept.zub"));
+    EXPECT_EQ(KOLVAR_default_importfile, dir.file("kept.in"));
+    close_dialog_window();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
 TEST_F(ProjectGuiTest, FileMenuSaveAndOpen) {
   add_row({"beam", "menu", "0", "yes"});
   const std::string f = dir.file("menu.zub");
