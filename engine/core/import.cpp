@@ -17,8 +17,6 @@ using tokens = std::vector<std::string>;
 
 const std::string kBlank = " ";
 
-std::string clip(std::string_view s) { return std::string(s.substr(0, kTextLimit)); }
-
 // A thickness mode: the value truncated toward zero, kept as a double so
 // that a huge value cannot overflow a conversion to int.
 double mode_of(const std::string& s) { return std::trunc(decimal_value(s.c_str())); }
@@ -32,6 +30,7 @@ row_cells blank_row() {
 struct reader_state {
   FILE* fp;
   import_result& out;
+  std::string_view text;  // the whole file, for the places of lines
   double epax_parameters[3] = {1.0, 2.0, 1.5};
   int velto_spline = 1;  // 1 gzipped, 0 ASCII
   bool at_end = false;   // a reader met the end of the file
@@ -39,6 +38,10 @@ struct reader_state {
 
   // Offsets of the file's line ends, for the line numbers of problems.
   std::vector<std::size_t> line_ends = {};
+  // Where the value lines read stand in the file.
+  line_trace trace = {};
+  // Where the line whose values are being taken begins.
+  long line_at = 0;
 
   void add(row_cells r) {
     r[COL_ID] = std::to_string(out.rows.size() + 1);
@@ -46,33 +49,72 @@ struct reader_state {
   }
   void log(std::string line) { out.diagnostics.push_back(std::move(line)); }
   // A problem of the line that begins at byte `offset` of the file.
-  void problem(long offset, std::string what) {
+  int line_of(long offset) const {
     const auto before = std::lower_bound(line_ends.begin(), line_ends.end(),
                                          static_cast<std::size_t>(std::max(offset, 0L)));
-    out.problems.push_back({static_cast<int>(before - line_ends.begin()) + 1, std::move(what)});
+    return static_cast<int>(before - line_ends.begin()) + 1;
+  }
+  void problem(long offset, std::string what) {
+    const int line = line_of(offset);
+    // One line is told the same thing once (several cut values).
+    if (!out.problems.empty() && out.problems.back().line == line && out.problems.back().what == what)
+      return;
+    out.problems.push_back({line, std::move(what)});
+  }
+  // The piece from byte `start` to byte `end` of the file, read with a
+  // buffer of `limit` bytes: a line that comes in pieces is told once, at
+  // the first of its pieces that is read (a piece passed over as a comment
+  // is not).
+  int split_told = 0;  // the last line told so
+  void note_piece(long start, long end, int limit) {
+    if (start < 0 || end <= start) return;
+    const auto s = static_cast<std::size_t>(start), e = static_cast<std::size_t>(end);
+    const bool continued = s > 0 && text[s - 1] != '\n';
+    const bool cut = e < text.size() && text[e - 1] != '\n';
+    if ((!continued && !cut) || line_of(start) == split_told) return;
+    split_told = line_of(start);
+    problem(start, "line longer than " + std::to_string(limit - 1) +
+                       " characters, read in pieces, each taken as a line of its own");
+  }
+  // A value for a cell: at most kTextLimit characters; a longer one is cut,
+  // and told at the line it comes from.
+  std::string clip(std::string_view s) {
+    if (s.size() > kTextLimit)
+      problem(line_at, "value longer than " + std::to_string(kTextLimit) + " characters, cut to " +
+                           std::to_string(kTextLimit));
+    return std::string(s.substr(0, kTextLimit));
   }
 
   // The next value line as ryl_getline returns it; false at the end of the
   // file (which ends the import).
-  bool value_text(int limit, std::string& text) {
-    if (!ryl_getline(buffer.data(), limit, fp)) {
-      at_end = true;
-      return false;
-    }
-    text = buffer.data();
+  bool value_text(int limit, std::string& line) {
+    if (!read_value(limit)) return false;
+    line = buffer.data();
     return true;
   }
   bool value_line(int limit, tokens& v) {
-    if (!ryl_getline(buffer.data(), limit, fp)) {
-      at_end = true;
-      return false;
-    }
+    if (!read_value(limit)) return false;
     char* arg[kMaxParams];
     const int n = getparam(buffer.data(), arg);
     v.assign(arg, arg + n);
     return true;
   }
+  bool read_value(int limit) {
+    if (!ryl_getline(buffer.data(), limit, fp, &trace)) {
+      at_end = true;
+      return false;
+    }
+    line_at = trace.start;
+    note_piece(trace.start, std::ftell(fp), limit);
+    return true;
+  }
 };
+
+// The keyword of a line as it is looked up: its first token lower-cased,
+// at most kTextLimit characters.
+std::string keyword_of(const std::string& token) {
+  return std::string(std::string_view(tolowers(token.c_str())).substr(0, kTextLimit));
+}
 
 // ---- the layouts of the generic reader ----
 
@@ -119,21 +161,21 @@ struct block_layout {
 
 // The file-name rule of matrix rows: a leading "'" is dropped and the name
 // ends before the next "'".
-std::string file_name_rule(const std::string& s) {
+std::string file_name_rule(reader_state& st, const std::string& s) {
   std::string_view v = s;
   if (!v.empty() && v[0] == '\'') v.remove_prefix(1);
   const std::size_t q = v.find('\'');
   if (q != std::string_view::npos) v = v.substr(0, q);
-  return clip(v);
+  return st.clip(v);
 }
 
-void apply_spans(row_cells& row, const std::vector<span>& spans, const tokens& v) {
+void apply_spans(reader_state& st, row_cells& row, const std::vector<span>& spans, const tokens& v) {
   for (const span& s : spans)
     for (int i = 0; i < s.count; ++i) {
       std::size_t t = static_cast<std::size_t>(s.token - 1 + i);
       if (s.short_form > 0 && v.size() == static_cast<std::size_t>(s.short_form)) t = v.size() - 1;
       std::string text = t < v.size() ? v[t] : std::string(s.missing);
-      row[s.column + i] = s.file_name ? file_name_rule(text) : clip(text);
+      row[s.column + i] = s.file_name ? file_name_rule(st, text) : st.clip(text);
     }
 }
 
@@ -187,7 +229,7 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
   if (rule_a ? (m == 3 || m == 4) : m == 2)
     row[thickness] = real_text(decimal_value(v[1].c_str()) * density);
   else if (rule_a ? (m == 5 || m == 6) : m == 3)
-    row[thickness] = clip(v[1]);
+    row[thickness] = st.clip(v[1]);
   else
     row[thickness] = "0";
   return true;
@@ -195,7 +237,7 @@ bool thickness_line(reader_state& st, const line_spec& l, const tokens& v, row_c
 
 // The generic reader: the keyword line's cells, then the value lines.
 outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const block_layout& b) {
-  row[COL_NAME] = b.name && kw.size() >= 2 ? clip(kw[1]) : "";
+  row[COL_NAME] = b.name && kw.size() >= 2 ? st.clip(kw[1]) : "";
   row[COL_LENGTH] = "0";
   row[COL_ENABLE] = "yes";
   for (const auto& [col, text] : b.presets) row[col] = text;
@@ -203,7 +245,7 @@ outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const bl
   const bool keyword_form = b.keyword_form > 0 &&
                             kw.size() >= static_cast<std::size_t>(b.keyword_form) &&
                             (!b.keyword_form_nonzero || decimal_value(kw[1].c_str()) != 0);
-  if (b.keyword_form == 0 || keyword_form) apply_spans(row, b.keyword_spans, tail);
+  if (b.keyword_form == 0 || keyword_form) apply_spans(st, row, b.keyword_spans, tail);
   if (!keyword_form) {
     std::string coefficients[3] = {"0", "0", "0"};
     tokens v;
@@ -211,16 +253,16 @@ outcome read_layout(reader_state& st, const tokens& kw, row_cells& row, const bl
       if (l.kind == line_kind::whole_line) {
         std::string text;
         if (!st.value_text(l.limit, text)) return outcome::no_row;
-        row[cols::call::option] = clip(text);
+        row[cols::call::option] = st.clip(text);
         continue;
       }
       if (!st.value_line(l.limit, v)) return outcome::no_row;
       switch (l.kind) {
         case line_kind::values:
-          apply_spans(row, l.spans, v);
+          apply_spans(st, row, l.spans, v);
           break;
         case line_kind::coefficients:
-          for (std::size_t k = 0; k < 3; ++k) coefficients[k] = k < v.size() ? clip(v[k]) : "0";
+          for (std::size_t k = 0; k < 3; ++k) coefficients[k] = k < v.size() ? st.clip(v[k]) : "0";
           break;
         default:
           if (!thickness_line(st, l, v, row, coefficients)) {
@@ -370,7 +412,7 @@ outcome read_pairs(reader_state& st, row_cells& row, int n, int first, const cha
   tokens v;
   for (int k = 0; k < n; ++k) {
     if (!st.value_line(kImportValueLimit, v)) return outcome::no_row;
-    if (k < kPairs) apply_spans(row, {cells(1, 2, first + 2 * k)}, v);
+    if (k < kPairs) apply_spans(st, row, {cells(1, 2, first + 2 * k)}, v);
   }
   return outcome::add;
 }
@@ -402,7 +444,7 @@ outcome read_charge_states(reader_state& st, const tokens& kw, row_cells& row,
   tokens v;
   if (!st.value_line(kImportLongValueLimit, v)) return outcome::no_row;
   for (int i = 0; i < n - 2 && i < static_cast<int>(v.size()); ++i)
-    row[cols::charge_states::value(i)] = clip(v[i]);
+    row[cols::charge_states::value(i)] = st.clip(v[i]);
   return outcome::add;
 }
 
@@ -414,10 +456,10 @@ outcome read_hbook(reader_state& st, const tokens& kw, row_cells& row, const blo
   if (leading_integer(kw[1]) == 2) {
     row[COL_KEYWORD] = "hbook2";
     row[COL_NAME] = "";
-    apply_spans(row, {cells(2, 8, cols::hbook2::x_id)}, tail);
+    apply_spans(st, row, {cells(2, 8, cols::hbook2::x_id)}, tail);
   } else {
     row[COL_KEYWORD] = "hbook1";
-    apply_spans(row, {cells(2, 4, cols::hbook1::id)}, tail);
+    apply_spans(st, row, {cells(2, 4, cols::hbook1::id)}, tail);
   }
   return outcome::add;
 }
@@ -435,7 +477,7 @@ outcome read_epax(reader_state& st, const tokens& kw, row_cells& row, const bloc
     const int column = columns[k];
     if (k + 1 < kw.size()) {
       remembered = decimal_value(kw[k + 1].c_str());
-      row[column] = k == 0 ? real_text(remembered) : clip(kw[k + 1]);
+      row[column] = k == 0 ? real_text(remembered) : st.clip(kw[k + 1]);
     } else {
       row[column] = real_text(remembered);
     }
@@ -451,7 +493,7 @@ outcome read_cross_section(reader_state& st, const tokens& kw, row_cells& row,
   const int n = kw.size() >= 2 ? leading_integer(kw[1]) : 0;
   if (kw.size() >= 3 && n == 0) {
     row[xs::mode] = "1";
-    row[xs::file] = clip(kw[2]);
+    row[xs::file] = st.clip(kw[2]);
   }
   if (kw.size() < 2 || n <= 0) return outcome::add;
   row[xs::mode] = "2";
@@ -482,7 +524,7 @@ outcome read_random(reader_state&, const tokens&, row_cells&, const block_layout
 outcome read_velto(reader_state& st, const tokens& kw, row_cells& row, const block_layout*) {
   read_layout(st, kw, row, layouts::empty_name);
   row[cols::velto::version] = "1";
-  const std::string k = clip(tolowers(kw[0].c_str()));
+  const std::string k = keyword_of(kw[0]);
   if (k == "velto_splines_gziped")
     st.velto_spline = 1;
   else if (k == "velto_splines_ascii")
@@ -499,7 +541,7 @@ void option_zeros(reader_state& st, const tokens& kw, row_cells& row) {
 outcome read_option_switch(reader_state& st, const tokens& kw, row_cells& row,
                            const block_layout*) {
   option_zeros(st, kw, row);
-  const std::string k = clip(tolowers(kw[0].c_str()));
+  const std::string k = keyword_of(kw[0]);
   namespace o = cols::option;
   const int column = k == "debug"          ? o::debug
                      : k == "command_list" ? o::clist
@@ -667,9 +709,13 @@ row_cells comment_row(const std::string& name, const std::vector<std::string>& l
 }
 
 // Reads one piece of at most kImportLineLimit characters, cut at its first
-// carriage return or line feed; false at the end of the file.
-bool read_line(FILE* fp, std::vector<char>& buf, std::string& line) {
-  if (!std::fgets(buf.data(), static_cast<int>(buf.size()), fp)) return false;
+// carriage return or line feed; false at the end of the file. A piece of a
+// longer line is told.
+bool read_line(reader_state& st, std::vector<char>& buf, std::string& line) {
+  const long start = std::ftell(st.fp);
+  if (!std::fgets(buf.data(), static_cast<int>(buf.size()), st.fp)) return false;
+  st.line_at = start;
+  st.note_piece(start, std::ftell(st.fp), static_cast<int>(buf.size()));
   line.assign(buf.data());
   const std::size_t cut = line.find_first_of("\r\n");
   if (cut != std::string::npos) line.resize(cut);
@@ -691,12 +737,12 @@ std::string quoted(const std::string& keyword) {
 // ended first.
 bool read_block_comment(reader_state& st, const std::string& opening, std::vector<char>& buf,
                         long at) {
-  const std::string name = clip(std::string_view(opening).substr(2));
+  const std::string name = st.clip(std::string_view(opening).substr(2));
   std::vector<std::string> group;
   bool added = false;
   std::string line;
   for (;;) {
-    if (!read_line(st.fp, buf, line)) {  // the open group is lost
+    if (!read_line(st, buf, line)) {  // the open group is lost
       st.problem(at, "the file ends inside this comment block" +
                          (group.empty() ? std::string()
                                         : ", whose last " + std::to_string(group.size()) +
@@ -704,7 +750,7 @@ bool read_block_comment(reader_state& st, const std::string& opening, std::vecto
       return false;
     }
     if (line.compare(0, 2, "*/") == 0) break;
-    group.push_back(clip(line));
+    group.push_back(st.clip(line));
     if (group.size() == 10) {
       st.add(comment_row(name, group));
       group.clear();
@@ -718,23 +764,23 @@ bool read_block_comment(reader_state& st, const std::string& opening, std::vecto
 // The import over fp, which holds text.
 import_result import_lines(FILE* fp, std::string_view text) {
   import_result out;
-  reader_state st{fp, out};
+  reader_state st{fp, out, text};
   for (std::size_t k = text.find('\n'); k != std::string_view::npos; k = text.find('\n', k + 1))
     st.line_ends.push_back(k);
   std::vector<char> buf(kImportLineLimit + 1);
   std::string line;
-  if (!read_line(fp, buf, line)) return out;
+  if (!read_line(st, buf, line)) return out;
 
   row_cells header = blank_row();
   header[COL_KEYWORD] = "KOLVAR";
-  header[COL_NAME] = clip(line);
+  header[COL_NAME] = st.clip(line);
   st.add(header);
 
   while (!st.at_end) {
     const long at = std::ftell(fp);
-    if (!read_line(fp, buf, line)) break;
+    if (!read_line(st, buf, line)) break;
     if (line[0] == '*') {
-      st.add(comment_row(clip(std::string_view(line).substr(1)), {}));
+      st.add(comment_row(st.clip(std::string_view(line).substr(1)), {}));
       continue;
     }
     if (line.compare(0, 2, "/*") == 0) {
@@ -745,7 +791,7 @@ import_result import_lines(FILE* fp, std::string_view text) {
     const int n = getparam(line.data(), arg);
     if (n == 0) continue;
     const tokens kw(arg, arg + n);
-    const std::string keyword = clip(tolowers(kw[0].c_str()));
+    const std::string keyword = keyword_of(kw[0]);
     const keyword_entry* e = find_keyword(keyword);
     if (!e) {
       // The engine's "EPAX 1" lines are known; the importer takes no row from

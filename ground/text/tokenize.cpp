@@ -1,12 +1,36 @@
 #include "ground/text/tokenize.h"
 
 #include <array>
+#include <cstdio>
 
-char* ryl_getline(char* line, int n, FILE* fp) {
+namespace {
+
+// Notes in the trace the piece of len bytes just read from fp.
+void trace_piece(line_trace& t, const char* piece, int len, long start, FILE* fp) {
+  t.start = start;
+  t.line = t.breaks + 1;
+  t.continued = t.in_line;
+  const bool ended = piece[len - 1] == '\n';
+  if (ended) {
+    ++t.breaks;
+    t.cut = false;
+  } else {
+    // Only more text after it makes the piece a cut one.
+    const int next = getc_unlocked(fp);
+    t.cut = next != EOF;
+    if (t.cut) ungetc(next, fp);
+  }
+  t.in_line = t.cut;
+}
+
+}  // namespace
+
+char* ryl_getline(char* line, int n, FILE* fp, line_trace* trace) {
   // n == 1 would "succeed" with an empty line forever; n <= 0 has no room.
   if (line == nullptr || fp == nullptr || n < 2) return nullptr;
   bool in_block = false;
   for (;;) {
+    const long start = trace ? std::ftell(fp) : -1;
     int len = 0;
     while (len < n - 1) {
       const int c = getc_unlocked(fp);
@@ -15,6 +39,7 @@ char* ryl_getline(char* line, int n, FILE* fp) {
       if (c == '\n') break;
     }
     if (len == 0) return nullptr;  // end of file or read error
+    if (trace) trace_piece(*trace, line, len, start, fp);
     line[len] = '\0';
     for (int i = 0; i < len; ++i) {
       const unsigned char b = static_cast<unsigned char>(line[i]);

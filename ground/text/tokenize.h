@@ -23,7 +23,19 @@ inline constexpr int kLowerLimit = 256;
 // beginning with "/*" through the next one beginning with "*/"; the block state
 // starts closed at every call. The buffer always ends in a terminator after a
 // successful call.
-char* ryl_getline(char* line, int n, FILE* fp);
+//
+// With a trace, it also tells where the returned line stands in the file,
+// so that a reader can name a line that came in pieces.
+struct line_trace {
+  long start = -1;         // byte where the returned piece begins (-1: the stream cannot tell)
+  int line = 0;            // its line (from 1), counting the line breaks read through this trace
+  bool continued = false;  // it is the rest of a line whose earlier piece was read through this trace
+  bool cut = false;        // its line goes on after it, in further pieces
+  // Kept between calls.
+  int breaks = 0;        // line breaks read so far
+  bool in_line = false;  // the last piece read ended inside its line
+};
+char* ryl_getline(char* line, int n, FILE* fp, line_trace* trace = nullptr);
 
 // Splits line in place into at most max_tokens tokens separated by blanks,
 // tabs or commas and stores a pointer to each in arg[0..]; returns their

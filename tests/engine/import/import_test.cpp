@@ -712,6 +712,51 @@ TEST(Import, LongLinesComeInPieces) {
   EXPECT_EQ(keywords(import_lines("END" + std::string(300, '_') + "\n")), "KOLVAR");
 }
 
+// Lines read in pieces and values cut to 254 characters are told, each at
+// its line; the rows are as read.
+TEST(Import, LinesInPiecesAndCutValuesAreTold) {
+  const std::string pieces = ", read in pieces, each taken as a line of its own";
+  const std::string cut = "value longer than 254 characters, cut to 254";
+  // The rest of a value line is read as a keyword line.
+  const std::string skipped = "values without a keyword, line skipped";
+  struct test_case {
+    const char* what;
+    std::string text;  // after the title line
+    std::vector<std::pair<int, std::string>> problems;
+  };
+  const std::vector<test_case> cases = {
+      {"short lines", "DRIFT 5\nSTOP\n1 2\n", {}},
+      {"keyword line", "DRIFT 5" + std::string(kImportLineLimit - 7, ' ') + "END\n",
+       {{2, "line longer than 9999 characters" + pieces}}},
+      {"keyword line whose break is a piece of its own", "SAVE " + std::string(kImportLineLimit - 5, 's') + "\n",
+       {{2, "line longer than 9999 characters" + pieces}, {2, cut}}},
+      {"value line", "STOP\n" + std::string(254, '7') + "8 9\nEND\n",
+       {{3, "line longer than 254 characters" + pieces}, {3, skipped}}},
+      {"the rest of a long comment taken as a value line", "DRIFT\n*" + std::string(300, 'x') + "\n12\n",
+       {{3, "line longer than 254 characters" + pieces}, {4, skipped}}},
+      {"charge-state values", "CHARGE-STATES\n5\n" + std::string(3000, '1') + "\nEND\n",
+       {{4, "line longer than 2047 characters" + pieces}, {4, cut}, {4, skipped}}},
+      {"block comment line", "/*X\n" + std::string(kImportLineLimit + 5, 'c') + "\n*/\n",
+       {{3, "line longer than 9999 characters" + pieces}, {3, cut}}},
+      {"cut name and comment", "SAVE " + std::string(300, 'n') + "\n* " + std::string(300, 'n') + "\n",
+       {{2, cut}, {3, cut}}},
+      {"cut matrix file name", "MATRIX '" + std::string(300, 'm') + "' 1 1 12 6 100\n", {{2, cut}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const import_result r = import_lines(c.text);
+    std::vector<std::pair<int, std::string>> got;
+    for (const auto& p : r.problems) got.emplace_back(p.line, p.what);
+    EXPECT_EQ(got, c.problems);
+  }
+  // A title line longer than a cell.
+  const import_result t = import_engine_text(std::string(300, 't') + "\nEND\n");
+  ASSERT_EQ(t.problems.size(), 1u);
+  EXPECT_EQ(t.problems[0].line, 1);
+  EXPECT_EQ(t.problems[0].what, cut);
+  EXPECT_EQ(import_problem_lines("f.in", t), "f.in:1: " + cut + "\n");
+}
+
 TEST(Import, CarriageReturnsAndControlCharacters) {
   const import_result r = import_lines("DRIFT\r\n12.5\r\n* note\r\nCALL a b\r\n1\r\nopt\r\n");
   EXPECT_EQ(keywords(r), "KOLVAR drift * call");

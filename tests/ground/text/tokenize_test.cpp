@@ -167,6 +167,51 @@ TEST(RylGetlineLong, ThreeHundredCharactersComeInTwoPieces) {
   EXPECT_EQ(lines[1], std::string(46, 'q') + " ");
 }
 
+// The trace tells each returned line's place: its line, where it begins,
+// and whether it is cut or the rest of a cut line; the lines returned are
+// those of the call without a trace.
+TEST(RylGetlineTrace, NamesTheLinesThatComeInPieces) {
+  struct piece {
+    std::string text;
+    int line;
+    long start;
+    bool continued, cut;
+    bool operator==(const piece&) const = default;
+  };
+  struct trace_case {
+    const char* name;
+    std::string text;
+    int n;
+    std::vector<piece> pieces;
+  };
+  const std::vector<trace_case> cases = {
+      {"whole lines", "ab\ncd\n", 8, {{"ab ", 1, 0, false, false}, {"cd ", 2, 3, false, false}}},
+      {"a line in two pieces", "abcdefg\nh\n", 5,
+       {{"abcd", 1, 0, false, true}, {"efg ", 1, 4, true, false}, {"h ", 2, 8, false, false}}},
+      {"its line break a piece of its own", "abcd\nx\n", 5,
+       {{"abcd", 1, 0, false, true}, {" ", 1, 4, true, false}, {"x ", 2, 5, false, false}}},
+      {"last line fills the buffer without a break", "x\nabcd", 5,
+       {{"x ", 1, 0, false, false}, {"abcd", 2, 2, false, false}}},
+      {"the rest of a cut comment line", "*bcdefg\nh\n", 5,
+       {{"efg ", 1, 4, true, false}, {"h ", 2, 8, false, false}}},
+      {"comment lines are counted", "*a\n/*\nb\n*/\nc\n", 8, {{"c ", 5, 11, false, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FILE* fp = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+    ASSERT_NE(fp, nullptr);
+    std::vector<char> buf(static_cast<std::size_t>(c.n));
+    line_trace t;
+    std::vector<piece> got;
+    while (ryl_getline(buf.data(), c.n, fp, &t)) got.push_back({buf.data(), t.line, t.start, t.continued, t.cut});
+    fclose(fp);
+    EXPECT_EQ(got, c.pieces);
+    std::vector<std::string> texts;
+    for (const piece& p : got) texts.push_back(p.text);
+    EXPECT_EQ(texts, read_all(c.text, c.n));
+  }
+}
+
 TEST(RylGetlineLong, NulByteStaysAndEndsTheText) {
   const std::string text("ab\0cd\nef\n", 9);
   FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
