@@ -225,6 +225,12 @@ FILE* open_list_file(block_context& c, const std::string& name, bool& refused) {
   return fp;
 }
 
+// What a list reader told, as log lines "<file>:<line>: <what>" that do
+// not end the write.
+void note_list_diagnostics(block_context& c, const std::string& name, const list_diagnostics& told) {
+  for (const std::string& d : told) c.st.notes.push_back(name + ":" + d);
+}
+
 bool fragment_list_lines(block_context& c) {
   namespace f = cols::fragment;
   if (c.integer(f::mode) == 1) return true;
@@ -240,6 +246,7 @@ bool fragment_list_lines(block_context& c) {
   const fragment_list list = read_fragment_list(fp, n);
   std::fclose(fp);
   c.out += list.lines;
+  note_list_diagnostics(c, name, list.diagnostics);
   if (!list.complete) {
     c.st.error = "ERROR: file:" + name + " does not have " + std::to_string(n) + " lines for fragment\n";
     return false;
@@ -262,8 +269,10 @@ bool charge_state_values(block_context& c) {
     write_line(c, reals(cs::values), column_range(cs::value(0), cs::values));
     return true;
   }
-  if (auto line = read_charge_state_line(fp, c.integer(cs::line))) c.out += *line;
+  list_diagnostics told;
+  if (auto line = read_charge_state_line(fp, c.integer(cs::line), &told)) c.out += *line;
   std::fclose(fp);
+  note_list_diagnostics(c, name, told);
   return true;
 }
 

@@ -52,7 +52,7 @@ char* ryl_getline(char* line, int n, FILE* fp, line_trace* trace) {
   }
 }
 
-int getparam(char* line, char** arg, int max_tokens) {
+int getparam(char* line, char** arg, int max_tokens, bool* more_left) {
   // A token runs to a blank, tab, comma or the line's end (NUL or break).
   static constexpr auto ends_token = [] {
     std::array<bool, 256> t{};
@@ -101,6 +101,19 @@ int getparam(char* line, char** arg, int max_tokens) {
         *p = '\0';  // the line's end
         expecting = false;
       }
+    }
+  }
+  if (more_left) {
+    // Blanks, and a comma that only separates, hold no token.
+    *more_left = false;
+    for (const char* q = p; *q != '\0' && *q != '\n'; ++q) {
+      if (*q == ' ' || *q == '\t') continue;
+      if (*q == ',' && !expecting) {
+        expecting = true;
+        continue;
+      }
+      *more_left = true;
+      break;
     }
   }
   return count;

@@ -44,8 +44,9 @@ char* ryl_getline(char* line, int n, FILE* fp, line_trace* trace = nullptr);
 // gives an empty token; a comma after a token only separates. Text in single
 // or double quotes is one token, without escapes; an unclosed quote runs to
 // the end. The split stops after the last token it may store, so a caller
-// that needs only the first few (the list-mode fill) does not walk the rest.
-int getparam(char* line, char** arg, int max_tokens = kMaxParams);
+// that needs only the first few (the list-mode fill) does not walk the rest;
+// with more_left, it tells whether the rest holds a further token.
+int getparam(char* line, char** arg, int max_tokens = kMaxParams, bool* more_left = nullptr);
 
 // Convenience for callers that keep no buffer: the same tokens as copies.
 std::vector<std::string> getparam(std::string_view line);

@@ -34,4 +34,41 @@ TEST(ChargeStateLine, PicksTheLine) {
   EXPECT_FALSE(read_charge_state_line_text("", 1));
 }
 
+// Lines read in pieces, and values beyond the 80 a line gives, are told
+// with the file's own line numbers; what is read stays as it was.
+TEST(ListFiles, LinesInPiecesAndDroppedValuesAreTold) {
+  const std::string pieces = ": line longer than 254 characters, read in pieces, each taken as a line of its own\n";
+  const std::string long_line = "1 2" + std::string(297, ' ') + "\n";
+  fragment_list f = read_fragment_list_text("* c\n" + long_line + "3 4\n", 2);
+  EXPECT_EQ(f.lines, "1.0000000 2.0000000\n");
+  EXPECT_EQ(f.diagnostics, list_diagnostics{"2" + pieces});
+  // The rest of a long comment line is a line of the list.
+  f = read_fragment_list_text("*" + std::string(300, 'c') + "\n5 6\n", 2);
+  EXPECT_EQ(f.diagnostics, list_diagnostics{"1" + pieces});
+  EXPECT_TRUE(read_fragment_list_text("1 2\n" + std::string(253, ' ') + "\n", 2).diagnostics.empty());
+
+  std::string values;
+  for (int i = 1; i <= 100; ++i) values += std::to_string(i % 10) + " ";
+  struct test_case {
+    const char* what;
+    std::string text;
+    int line_no;
+    list_diagnostics told;
+  };
+  const std::vector<test_case> cases = {
+      {"whole lines", "1 2\n3 4\n", 2, {}},
+      {"a skipped line in pieces", long_line + "7\n", 3, {"1" + pieces}},
+      {"the chosen line in pieces", long_line, 1, {"1" + pieces}},
+      {"more values than are read", "*\n" + values + "\n", 1,
+       {"2: more than 80 values, only the first 80 were read\n"}},
+      {"eighty values", values.substr(0, 160) + "\n", 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list_diagnostics told;
+    EXPECT_TRUE(read_charge_state_line_text(c.text, c.line_no, &told));
+    EXPECT_EQ(told, c.told);
+  }
+}
+
 }  // namespace

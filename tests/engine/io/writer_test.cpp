@@ -238,6 +238,25 @@ TEST(Writer, ShortFragmentListEndsTheWrite) {
   EXPECT_EQ(w.log.back(), "ERROR: file:frag_short.lst does not have 3 lines for fragment\n");
 }
 
+// What the list readers tell goes to the log, named by file and line; the
+// write goes on.
+TEST(Writer, ListFileLinesInPiecesAreLogged) {
+  work_dir wd;
+  write_file("wide.lst", "50 132" + std::string(300, ' ') + "\n28 78\n");
+  std::string values;
+  for (int i = 0; i < 90; ++i) values += "1 ";
+  write_file("wide_q.lst", "* q\n" + values + "\n");
+  row_fixture f = parse_row_fixture(
+      "row KOLVAR\nrow fragment 4=wide.lst 10=2 11=2\nrow charge-states 4=wide_q.lst 5=1\n");
+  std::string out;
+  std::string dir;
+  const engine_input_write w = write_engine_input(f.table, f.sections, out, dir);
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(w.log, (std::vector<std::string>{
+                       "wide.lst:1: line longer than 254 characters, read in pieces, each taken as a line of its own\n",
+                       "wide_q.lst:2: more than 80 values, only the first 80 were read\n"}));
+}
+
 // A line break in a cell (pasted into an entry, or left in a hand-edited
 // project file) starts no line of the engine file: the title, a comment and
 // a text the blocks write keep to their lines.

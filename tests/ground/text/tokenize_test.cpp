@@ -79,6 +79,40 @@ TEST(Getparam, EightyEmptyTokensAndMore) {
   EXPECT_EQ(getparam(line.data(), arg), 80);
 }
 
+// Whether the line held a token beyond those stored.
+TEST(Getparam, TellsWhetherTokensAreLeft) {
+  const auto eighty = [] {
+    std::string l;
+    for (int i = 1; i <= 80; ++i) l += std::to_string(i) + " ";
+    return l;
+  }();
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {eighty, false},
+      {eighty + "81", true},
+      {eighty + "  \t ", false},
+      {eighty + ", ", false},          // a comma after a token only separates
+      {eighty + ",,", true},           // the second gives an empty token
+      {eighty + "\n81", false},        // the line ends at its break
+      {eighty + "'q'", true},
+      {eighty.substr(0, eighty.size() - 1) + ",x", true},
+      {eighty.substr(0, eighty.size() - 1) + "\"", false},  // a quote inside the 80th token is part of it
+      {"a b", false},
+  };
+  for (const auto& [text, left] : cases) {
+    SCOPED_TRACE(text.substr(text.size() > 10 ? text.size() - 10 : 0));
+    std::string line = text;
+    char* arg[kMaxParams];
+    bool more = !left;
+    getparam(line.data(), arg, kMaxParams, &more);
+    EXPECT_EQ(more, left);
+  }
+  std::string few = "a b c";
+  char* arg[2];
+  bool more = false;
+  EXPECT_EQ(getparam(few.data(), arg, 2, &more), 2);
+  EXPECT_TRUE(more);
+}
+
 TEST(Getparam, EmptyTokenPointsAtTheReplacedComma) {
   char line[] = "a,,b";
   char* arg[kMaxParams];
