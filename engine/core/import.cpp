@@ -42,6 +42,8 @@ struct reader_state {
   line_trace trace = {};
   // Where the line whose values are being taken begins.
   long line_at = 0;
+  // The keyword line held more tokens than getparam gives.
+  bool words_left = false;
 
   void add(row_cells r) {
     r[COL_ID] = std::to_string(out.rows.size() + 1);
@@ -594,6 +596,10 @@ outcome read_option_words(reader_state& st, const tokens& kw, row_cells& row, co
       {"electric", o::electric, "1"},
   };
   option_zeros(st, kw, row);
+  // Every word counts here: those beyond the tokens read are lost.
+  if (st.words_left)
+    st.problem(st.line_at, "more than " + std::to_string(kMaxParams) + " words, only the first " +
+                               std::to_string(kMaxParams) + " were read");
   for (std::size_t i = 1; i < kw.size(); ++i) {
     const std::string w = tolowers(kw[i].c_str());
     const word* found = nullptr;
@@ -788,7 +794,7 @@ import_result import_lines(FILE* fp, std::string_view text) {
       continue;
     }
     char* arg[kMaxParams];
-    const int n = getparam(line.data(), arg);
+    const int n = getparam(line.data(), arg, kMaxParams, &st.words_left);
     if (n == 0) continue;
     const tokens kw(arg, arg + n);
     const std::string keyword = keyword_of(kw[0]);

@@ -717,6 +717,11 @@ TEST(Import, LongLinesComeInPieces) {
 TEST(Import, LinesInPiecesAndCutValuesAreTold) {
   const std::string pieces = ", read in pieces, each taken as a line of its own";
   const std::string cut = "value longer than 254 characters, cut to 254";
+  const auto words = [](int n) {
+    std::string w;
+    for (int i = 0; i < n; ++i) w += " DEBUG";
+    return w;
+  };
   // The rest of a value line is read as a keyword line.
   const std::string skipped = "values without a keyword, line skipped";
   struct test_case {
@@ -741,6 +746,8 @@ TEST(Import, LinesInPiecesAndCutValuesAreTold) {
       {"cut name and comment", "SAVE " + std::string(300, 'n') + "\n* " + std::string(300, 'n') + "\n",
        {{2, cut}, {3, cut}}},
       {"cut matrix file name", "MATRIX '" + std::string(300, 'm') + "' 1 1 12 6 100\n", {{2, cut}}},
+      {"option words beyond 80", "OPTION" + words(79) + "\nOPTION" + words(80) + "\n",
+       {{3, "more than 80 words, only the first 80 were read"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
