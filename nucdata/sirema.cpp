@@ -57,6 +57,9 @@ double word_value(const std::vector<std::string>& words, std::size_t k) {
 struct text_cursor {
   const std::string& s;  // NUL-terminated by std::string
   std::size_t pos = 0;
+  // The lines (from 1) that a read cut after kPiece characters, for the
+  // diagnostics; none kept when null.
+  std::vector<int>* cut_lines = nullptr;
 
   // Next piece of at most kPiece characters, ending after a line break.
   bool get_line(std::string& out) {
@@ -64,6 +67,10 @@ struct text_cursor {
     std::size_t end = pos;
     while (end < s.size() && end - pos < kPiece) {
       if (s[end++] == '\n') break;
+    }
+    if (cut_lines && end < s.size() && s[end - 1] != '\n') {
+      const int line = static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(pos), '\n')) + 1;
+      if (cut_lines->empty() || cut_lines->back() != line) cut_lines->push_back(line);
     }
     out.assign(s, pos, end - pos);
     pos = end;
@@ -158,11 +165,12 @@ bool prepare(int i_order, const std::string& name, matrix_read& r, gios_blocks& 
 }
 
 // Reads the formats' data from text into r.map; returns the result code.
-int parse(const std::string& text, const std::string& path, int size, gios_blocks& blocks,
-          matrix_read& r) {
+// The lines that a line read cut go to cut_lines.
+int parse_format(const std::string& text, const std::string& path, int size, gios_blocks& blocks,
+                 matrix_read& r, std::vector<int>& cut_lines) {
   s_matrix& m = *r.map;
   matrix_rows& rows = m.d_simatrix;
-  text_cursor cur{text};
+  text_cursor cur{text, 0, &cut_lines};
 
   std::string line;
   if (!cur.get_line(line)) {
@@ -312,6 +320,19 @@ int parse(const std::string& text, const std::string& path, int size, gios_block
   }
   r.length_cm = m.d_length;
   return SIREMA_OK;
+}
+
+// parse_format, and a diagnostic for each line read in pieces: the rest of
+// such a line is taken as the next line, which can shift what follows.
+int parse(const std::string& text, const std::string& path, int size, gios_blocks& blocks,
+          matrix_read& r) {
+  std::vector<int> cut_lines;
+  const int result = parse_format(text, path, size, blocks, r, cut_lines);
+  for (const int line : cut_lines)
+    r.diagnostics.push_back(path + ": line " + std::to_string(line) + " longer than " +
+                            std::to_string(kPiece) +
+                            " characters, read in pieces, each taken as a line of its own");
+  return result;
 }
 
 }  // namespace

@@ -205,6 +205,40 @@ TEST(MatrixResults, FirstLineCopyIsCutAtOneHundred) {
   EXPECT_EQ(r.diagnostics[2], std::string(100, 'q'));
 }
 
+// A line that a read cuts after 255 characters is named (its rest is read
+// as the next line); the result is that of the reading as it is.
+TEST(MatrixResults, LinesReadInPiecesAreNamed) {
+  const auto said = [](int line) {
+    return "m: line " + std::to_string(line) +
+           " longer than 255 characters, read in pieces, each taken as a line of its own";
+  };
+  // A tesna file: line 1 with the length at byte 40, a line dropped, six
+  // coefficient lines.
+  const auto tesna = [](const std::string& third) {
+    return "ABBILDUNGSMATRIX" + std::string(24, ' ') + "2500\nunits\n" + third + "\n1\n1\n1\n1\n1\n";
+  };
+  struct test_case {
+    const char* what;
+    std::string text;
+    int result;
+    std::vector<std::string> told;
+  };
+  const std::vector<test_case> cases = {
+      {"lines that fit", tesna("1 " + std::string(252, ' ')), SIREMA_OK, {}},
+      {"a coefficient line of 300 characters", tesna("1" + std::string(299, ' ')), SIREMA_OK, {said(3)}},
+      {"its line break a piece of its own", tesna("1" + std::string(254, ' ')), SIREMA_OK, {said(3)}},
+      {"a long first line, then a read error", std::string(300, 'Q') + "\n", SIREMA_READ_ERROR,
+       {"  If there was an error reading the files,", "  it must be close to the following line. ",
+        std::string(100, 'q'), said(1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const matrix_read r = read_matrix_text(c.text, 1, "m");
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(r.diagnostics, c.told);
+  }
+}
+
 TEST(MatrixResults, UnknownTransportCodeIsAReadError) {
   const matrix_read r = read_matrix_file("n_transport_bad_code", fixture_dir(), 1);
   EXPECT_EQ(r.result, SIREMA_READ_ERROR);
