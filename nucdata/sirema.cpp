@@ -329,7 +329,7 @@ int parse(const std::string& text, const std::string& path, int size, gios_block
   std::vector<int> cut_lines;
   const int result = parse_format(text, path, size, blocks, r, cut_lines);
   for (const int line : cut_lines)
-    r.diagnostics.push_back(path + ": line " + std::to_string(line) + " longer than " +
+    r.notes.push_back(path + ": line " + std::to_string(line) + " longer than " +
                             std::to_string(kPiece) +
                             " characters, read in pieces, each taken as a line of its own");
   return result;
@@ -375,10 +375,11 @@ matrix_read read_matrix_file(const std::string& c_mem, const std::string& c_mafi
 int sirema(std::unique_ptr<s_matrix>& p_matrix, const std::string& c_mem, double& d_l,
            const std::string& c_mafile, int i_order) {
   matrix_read r = read_matrix_file(c_mem, c_mafile, i_order);
-  for (const std::string& line : r.diagnostics) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
+  for (const auto* lines : {&r.diagnostics, &r.notes})
+    for (const std::string& line : *lines) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
   std::fflush(stdout);
   if (r.map) p_matrix = std::move(r.map);
   if (r.result == SIREMA_OK) d_l = r.length_cm;
@@ -402,7 +403,8 @@ std::string dump_matrix_read(const matrix_read& r) {
     std::snprintf(buf, sizeof buf, "length_cm %.6f\n", r.length_cm);
     out += buf;
   }
-  for (const std::string& line : r.diagnostics) out += "stdout> " + escape(line) + "\n";
+  for (const auto* lines : {&r.diagnostics, &r.notes})
+    for (const std::string& line : *lines) out += "stdout> " + escape(line) + "\n";
   if (!r.map) {
     out += "map none\n";
     return out;

@@ -59,6 +59,9 @@ struct matrix_read {
   // Lines for standard output, each to be printed followed by a line break
   // (a first-line copy that holds its own line end yields an empty line).
   std::vector<std::string> diagnostics;
+  // Lines of the file read in pieces (the rest of each taken as the next
+  // line), in the same form; printed after the diagnostics, on any result.
+  std::vector<std::string> notes;
 };
 
 // Reads the contents of a matrix file held in text. path names the file in

@@ -235,7 +235,11 @@ TEST(MatrixResults, LinesReadInPiecesAreNamed) {
     SCOPED_TRACE(c.what);
     const matrix_read r = read_matrix_text(c.text, 1, "m");
     EXPECT_EQ(r.result, c.result);
-    EXPECT_EQ(r.diagnostics, c.told);
+    std::vector<std::string> told = r.diagnostics;
+    told.insert(told.end(), r.notes.begin(), r.notes.end());
+    EXPECT_EQ(told, c.told);
+    // Only a failure has diagnostics.
+    EXPECT_EQ(r.result == SIREMA_OK, r.diagnostics.empty());
   }
 }
 
