@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   check(p.lines <= kProjectLineLimit);
   check(p.rows.size() <= static_cast<std::size_t>(p.lines));
-  check((p.rest_not_read || !p.split_lines.empty()) == !p.diagnostics.empty());
+  if (p.rest_not_read || !p.split_lines.empty()) check(!p.diagnostics.empty());
   for (std::size_t r = 0; r < p.rows.size(); ++r) {
     check(p.rows[r][COL_KEYWORD].has_value() && !p.rows[r][COL_KEYWORD]->empty());
     check(*p.rows[r][COL_ID] == std::to_string(r + 1));
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (p.rows.size() + 2 > static_cast<std::size_t>(kProjectLineLimit) || !lines_fit(saved))
     return 0;
   const project_data q = read_project_text(saved, start);
-  check(q.diagnostics.empty());
+  // What is saved is read whole (cut names and directories are told again).
+  check(!q.rest_not_read && q.split_lines.empty());
   check(q.rows.size() == p.rows.size());
   for (std::size_t r = 0; r < p.rows.size(); ++r)
     for (int c = 0; c < kColumns; ++c) check(q.rows[r][c] && *q.rows[r][c] == saved_form(p.rows[r][c]));

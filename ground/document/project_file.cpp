@@ -11,6 +11,7 @@
 
 #include "ground/text/escaped_text.h"
 #include "ground/text/text_file.h"
+#include "ground/text/tokenize.h"
 
 namespace {
 
@@ -69,14 +70,25 @@ void read_empty_names(std::string_view list, section_array& sec) {
   }
 }
 
-void read_name_line(field_splitter& f, section_array& sec) {
+// What a line of the file gave cut to kTextLimit characters, for the
+// diagnostics: "line 7: section name longer than 254 characters, cut to 254\n".
+std::string cut_note(int line, const char* what) {
+  const std::string limit = std::to_string(kTextLimit);
+  return "line " + std::to_string(line) + ": " + what + " longer than " + limit +
+         " characters, cut to " + limit + "\n";
+}
+
+void read_name_line(field_splitter& f, section_array& sec, int line, project_data& p) {
+  bool cut = false;
   for (auto& s : sec) {
     const auto v = f.next();
-    if (!v) return;
+    if (!v) break;  // no field left, nor a list of empty names
     // The line's own break (after the last tab) names nothing.
     if ((*v)[0] == '\r' || (*v)[0] == '\n') continue;
+    cut = cut || v->size() > kTextLimit;
     s.name = clip_text(std::string(*v));
   }
+  if (cut) p.diagnostics.push_back(cut_note(line, "section name"));
   const auto extra = f.next();
   if (extra && extra->substr(0, kEmptyNamesTag.size()) == kEmptyNamesTag) {
     std::string_view list = extra->substr(kEmptyNamesTag.size());
@@ -85,7 +97,7 @@ void read_name_line(field_splitter& f, section_array& sec) {
   }
 }
 
-void read_element_line(std::string_view first, field_splitter& f, project_data& p) {
+void read_element_line(std::string_view first, field_splitter& f, int line, project_data& p) {
   row_cells cells;
   cells[0] = std::string(first);
   for (int c = 1; c < kColumns; ++c) {
@@ -98,6 +110,7 @@ void read_element_line(std::string_view first, field_splitter& f, project_data& 
   r[COL_ID] = std::to_string(p.rows.size());
   if (*r[COL_KEYWORD] == "matrixfile" && r[COL_RES1]) {
     if (auto dir = matrix_directory_in(*r[COL_RES1])) p.matrix_dirname = std::move(dir);
+    if (first_word(*r[COL_RES1]).size() > kTextLimit) p.diagnostics.push_back(cut_note(line, "matrix directory"));
   }
 }
 
@@ -155,6 +168,7 @@ project_data read_project_text(std::string_view text, const section_array& curre
     pos = end;
     ++p.lines;
     ++pieces;
+    const int this_line = file_line;
     if (line.back() == '\n' || pos == text.size()) line_done();
     // A line is text: it ends at a NUL byte.
     line = line.substr(0, line.find('\0'));
@@ -164,9 +178,9 @@ project_data read_project_text(std::string_view text, const section_array& curre
     if (*first == "section")
       read_section_line(f, p.sections);
     else if (*first == "section-name")
-      read_name_line(f, p.sections);
+      read_name_line(f, p.sections, this_line, p);
     else
-      read_element_line(*first, f, p);
+      read_element_line(*first, f, this_line, p);
   }
   return p;
 }

@@ -299,6 +299,27 @@ TEST(ProjectFile, NamesAreCutTo254Characters) {
   EXPECT_EQ(p.sections[1].name, "b");
 }
 
+// Names and matrix directories cut to 254 characters are told, each at its
+// line; a name or directory of 254 is not.
+TEST(ProjectFile, CutNamesAndDirectoriesAreTold) {
+  const std::string n254(254, 'n'), n255(255, 'n');
+  struct test_case {
+    std::string text;
+    std::vector<std::string> told;
+  };
+  const std::vector<test_case> cases = {
+      {"section-name\t" + n254 + "\t\nmatrixfile\tm\t0\tyes\t/" + std::string(253, 'd') + "\t\n", {}},
+      {"KOLVAR\tt\t\nsection-name\ta\t" + n255 + "\t" + n255 + "\t\n",
+       {"line 2: section name longer than 254 characters, cut to 254\n"}},
+      {"KOLVAR\tt\t\n\nmatrixfile\tm\t0\tyes\t/" + std::string(254, 'd') + " x\t\n",
+       {"line 3: matrix directory longer than 254 characters, cut to 254\n"}},
+  };
+  for (const auto& c : cases) {
+    const project_data p = read_project_text(c.text, default_sections());
+    EXPECT_EQ(p.diagnostics, c.told) << c.text.substr(0, 40);
+  }
+}
+
 TEST(ProjectFile, MatrixDirectory) {
   struct Case {
     std::string text;
