@@ -73,6 +73,8 @@ expected_values_read read_expected_values(std::string_view text) {
   while (pos < text.size()) {
     const std::string_view line = next_line(text, pos);
     ++line_no;
+    const bool cut = pos < text.size() && text[pos - 1] != '\n';
+    const seek before = state;
     switch (state) {
       case seek::header:
         if (is_header(line)) {
@@ -122,6 +124,10 @@ expected_values_read read_expected_values(std::string_view text) {
         break;
       }
     }
+    // A line of a block read in pieces: its rest counts as the next line.
+    if (cut && (before != seek::header || state != seek::header))
+      r.diagnostics.push_back(at_line(line_no) + "line longer than " + std::to_string(kLineBuffer - 1) +
+                              " characters, read in pieces, each counted as a line");
   }
   if (state == seek::number)
     r.diagnostics.push_back(at_line(header_line) + "end of file after the header");

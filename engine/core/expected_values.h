@@ -38,7 +38,8 @@ struct expected_values_read {
 // Reads every expected-value block of the text. The engine's file was read
 // through a 300-byte line buffer, so a line longer than 299 characters reads
 // as several lines; and each line counts only up to a NUL byte in it. Lines
-// are counted that way in the block records and the diagnostics.
+// are counted that way in the block records and the diagnostics, which also
+// name each line of a block that was read in pieces.
 expected_values_read read_expected_values(std::string_view text);
 
 struct expected_values_applied {

@@ -20,9 +20,13 @@ namespace {
 // window shows each new Brho.
 void set_sections_from_output(const std::string& out_name, const std::string& text) {
   section_array sections = section_values();
-  const expected_values_applied applied = apply_expected_values(read_expected_values(text), sections);
+  const expected_values_read read = read_expected_values(text);
+  const expected_values_applied applied = apply_expected_values(read, sections);
   store_section_values(sections);
-  for (const std::string& d : applied.diagnostics) KOLVAR_log_output(out_name + ": " + d + "\n");
+  // What the reader met (blocks cut short, lines in pieces), then what the
+  // sections could not take.
+  for (const auto* told : {&read.diagnostics, &applied.diagnostics})
+    for (const std::string& d : *told) KOLVAR_log_output(out_name + ": " + d + "\n");
   if (!rirerav.section_window) return;
   for (int i : applied.brho_set) {
     GtkWidget* entry = rirerav.field[i].entry;

@@ -166,6 +166,28 @@ TEST(ExpectedValues, LinesAreReadThroughA300ByteBuffer) {
   }
 }
 
+// A line of a block read in pieces is told; long lines outside the blocks
+// are not.
+TEST(ExpectedValues, BlockLinesReadInPiecesAreTold) {
+  const std::string tail = "     <  energy   >=  1.0\n     <  mass     >=  2.0\n     <    z      >=  1.0\n";
+  const auto said = [](int line) {
+    return "line " + std::to_string(line) + ": line longer than 299 characters, read in pieces, each counted as a line";
+  };
+  std::string header = kHeader.substr(0, kHeader.size() - 1);
+  header.resize(299, '*');
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {std::string(400, '-') + "\n" + kHeader + "          08\n" + tail, {}},
+      {header + "\n          08\n" + tail, {said(1), "line 2: no section number; block skipped"}},
+      {kHeader + "          08\n     <  energy   >=  1.0" + std::string(300, ' ') + "\n" +
+           "     <  mass     >=  2.0\n",
+       {said(3), "line 1: block of section 8 at the end of the file before its z line"}},
+  };
+  for (const auto& [text, told] : cases) {
+    const auto r = read_expected_values(text);
+    EXPECT_EQ(r.diagnostics, told) << text.substr(0, 60);
+  }
+}
+
 TEST(ExpectedValues, EndOfFileInsideABlockKeepsItsValues) {
   section_array s = default_sections();
   const auto r = read_expected_values(kHeader + "          11\n     <  energy   >=  5.5\n     <  mass     >=  4.0");

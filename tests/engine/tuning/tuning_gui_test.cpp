@@ -270,4 +270,21 @@ TEST_F(TuneTest, OutOfRangeSectionIsLoggedAndIgnored) {
   for (int i = 0; i < kSections; ++i) EXPECT_EQ(rirerav.field[i].e, 0.0);
 }
 
+// What the reader met in the output goes to the log too: a block line read
+// in pieces, a block cut short.
+TEST_F(TuneTest, TheReadersNotesAreLogged) {
+  load_rows(kRows);
+  const temp_dir d{"kolvar-tune-out"};
+  const std::string out = d.file("long.out");
+  write_file(out, "  ********* expected value at the beginning of section *********\n          01\n"
+                  "     <  energy   >=  100.0" + std::string(300, ' ') + "\n     <  mass     >=  12.0\n");
+  setenv("FAKE_ENGINE_OUT", out.c_str(), 1);
+  tune();
+  ASSERT_TRUE(wait_for([] { return has(log_text(), "KOLVAR finished successfully\n"); }));
+  EXPECT_TRUE(has(log_text(), "work.out: line 3: line longer than 299 characters, read in pieces, each counted as a line\n"
+                              "work.out: line 1: block of section 1 at the end of the file before its z line\n"))
+      << log_text();
+  EXPECT_EQ(rirerav.field[1].e, 100.0);
+}
+
 }  // namespace
