@@ -64,7 +64,7 @@ std::string line_numbers(const std::vector<int>& lines) {
   return out;
 }
 
-// The sentence on lines read in pieces, after "The file's " or "Its ".
+// The sentence on lines read in pieces, after "Its " or "In <file>, ".
 std::string split_lines_sentence(const std::vector<int>& lines) {
   return line_numbers(lines) + (lines.size() == 1 ? " is" : " are") + " longer than " + kPieceLimit +
          " characters and " + (lines.size() == 1 ? "was" : "were") +
@@ -73,7 +73,7 @@ std::string split_lines_sentence(const std::vector<int>& lines) {
 
 // What saving the list to name would lose, each sentence on a line of its
 // own after a line break ("" for nothing): the unread rest of a file read in
-// part, rows beyond the limit.
+// part, the line breaks of its lines read in pieces, rows beyond the limit.
 std::string save_losses(const std::string& name) {
   std::string out;
   if (const read_in_part* read = partly_read_as(name)) {
