@@ -3,7 +3,7 @@
 # of inputs (FUZZ_RUNS, default 20000) from its seed corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" fuzz
 build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVAR_FUZZ=ON \
   -DKOLVAR_WERROR=ON >/dev/null

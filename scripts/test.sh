@@ -11,7 +11,9 @@
 #               threaded fill); GTK's own threads would drown it in reports
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+groups=(tests)
+[ "${1:-}" = --hardened ] && groups+=(hardened)
+bash "$root/scripts/deps.sh" "${groups[@]}"
 
 build="$root/build"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -47,19 +49,21 @@ case "${1:-}" in
     exit 2
     ;;
 esac
+# build/ is configured exactly as scripts/run.sh configures it, so that
+# nothing run.sh built is built again.
 cmake -S "$root" -B "$build" "${flags[@]}" -DKOLVAR_WERROR=ON >/dev/null
 if [ -n "${tsan_tests:-}" ]; then
   cmake --build "$build" -j"$(nproc)" --target "${tsan_tests[@]}"
   cd "$build"
-  ctest --output-on-failure -j"$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
+  ctest --output-on-failure --no-tests=error -j"$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
   exit
 fi
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 if [ -n "${DISPLAY:-}" ]; then
-  ctest --output-on-failure -j"$(nproc)"
+  ctest --output-on-failure --no-tests=error -j"$(nproc)"
 else
   # -noreset: a server that starts afresh when its last client leaves drops
   # a test program that connects just then.
-  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure -j"$(nproc)"
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure --no-tests=error -j"$(nproc)"
 fi
