@@ -74,13 +74,14 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
 done
 install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing from Debian: ${missing[*]}"
   if [ "$sudo" = none ]; then
-    echo "Installing Debian packages needs root, and there is no sudo here. As root, run:" >&2
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root, and there is no sudo here. As root, run:" >&2
     echo "    $install" >&2
     echo "then run this command again." >&2
     exit 1
   fi
+  echo "Installing from Debian: ${missing[*]}"
   if ! { $sudo env DEBIAN_FRONTEND=noninteractive apt-get update &&
          $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; }; then
     echo "Installing the Debian packages failed. As root, run:" >&2
@@ -105,12 +106,13 @@ for l in "${locales[@]}"; do
   locale -a 2>/dev/null | grep -qx "$listed" || need+=("$name $charset")
 done
 if [ ${#need[@]} -gt 0 ]; then
-  echo "Generating the locales: ${need[*]}"
   if [ "$sudo" = none ]; then
-    echo "Generating locales needs root, and there is no sudo here; going on without them." >&2
+    echo "These locales are missing: ${need[*]}" >&2
+    echo "Generating them needs root, and there is no sudo here; going on without them." >&2
     echo "As root, add these lines to /etc/locale.gen and run locale-gen:" >&2
     printf '    %s\n' "${need[@]}" >&2
   else
+    echo "Generating the locales: ${need[*]}"
     for l in "${need[@]}"; do
       grep -qx "$l" /etc/locale.gen || echo "$l" | $sudo tee -a /etc/locale.gen >/dev/null
     done
