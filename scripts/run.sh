@@ -36,7 +36,8 @@ if [ -z "${DISPLAY:-}" ]; then
     rm -f "$log" "$log.display"
     exit 1
   fi
-  export DISPLAY=":$(cat "$log.display")"
+  DISPLAY=":$(cat "$log.display")"
+  export DISPLAY
   rm -f "$log" "$log.display"
   echo "No DISPLAY: started a virtual X server (Xvfb, pid $xvfb_pid) on display $DISPLAY for the program."
 fi

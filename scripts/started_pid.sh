@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts and tests that start the program. The program
 # detaches from whoever started it (daemon()), so $! is not its pid; and
 # other copies of the same program may run beside it, a user's among them.
