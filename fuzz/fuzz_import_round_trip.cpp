@@ -19,9 +19,17 @@
 
 namespace {
 
-// Rows that a write of n rows leaves out.
+// Rows beyond the walk's limit in a list of n rows.
 int beyond_limit(std::size_t n) {
   return n > static_cast<std::size_t>(kMaxRows) ? static_cast<int>(n) - kMaxRows : 0;
+}
+
+// The count a write of n rows reports as left out: the rows beyond the
+// limit, or none when its text has an "END" before them, where the engine
+// stops reading.
+bool reports_left_out(int left_out, std::size_t n, const std::string& text) {
+  if (left_out == beyond_limit(n)) return true;
+  return left_out == 0 && (text.rfind("END\n", 0) == 0 || text.find("\nEND\n") != std::string::npos);
 }
 
 }  // namespace
@@ -44,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int left_out = -1;
   const std::string t1 = round_trip::write_rows(rows, sections, &ok, &left_out);
   // Imported matrix rows name no section, fragments no list file.
-  if (!ok || left_out != beyond_limit(rows.size())) std::abort();
+  if (!ok || !reports_left_out(left_out, rows.size(), t1)) std::abort();
   const import_result r2 = import_checks::checked_import(t1);
   if (!round_trip::round_trip_unstable(rows).empty()) return 0;
   const std::string t2 = round_trip::write_rows(r2.rows, sections, &ok, &left_out);
-  if (!ok || left_out != beyond_limit(r2.rows.size())) std::abort();
+  if (!ok || !reports_left_out(left_out, r2.rows.size(), t2)) std::abort();
   const std::string body1 = round_trip::after_title(t1);
   const std::string body2 = round_trip::after_title(t2);
-  if (left_out == 0) {
+  if (beyond_limit(r2.rows.size()) == 0) {
     if (body1 != body2) std::abort();
   } else {
     if (body1.compare(0, body2.size(), body2) != 0) std::abort();

@@ -820,6 +820,17 @@ import_result import_lines(FILE* fp, std::string_view text) {
     else if (e->read == read_hbook)
       st.problem(at, quoted(kw[0]) + " without its kind, line skipped");
   }
+  // A block's own problem (the file ends inside it) is found after those of
+  // its later lines: the log tells them in the order of the file.
+  auto& p = out.problems;
+  std::stable_sort(p.begin(), p.end(), [](const import_result::problem& a, const import_result::problem& b) {
+    return a.line < b.line;
+  });
+  p.erase(std::unique(p.begin(), p.end(),
+                      [](const import_result::problem& a, const import_result::problem& b) {
+                        return a.line == b.line && a.what == b.what;
+                      }),
+          p.end());
   return out;
 }
 

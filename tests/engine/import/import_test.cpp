@@ -748,6 +748,11 @@ TEST(Import, LinesInPiecesAndCutValuesAreTold) {
       {"cut matrix file name", "MATRIX '" + std::string(300, 'm') + "' 1 1 12 6 100\n", {{2, cut}}},
       {"option words beyond 80", "OPTION" + words(79) + "\nOPTION" + words(80) + "\n",
        {{3, "more than 80 words, only the first 80 were read"}}},
+      // The end of the file inside a comment block is found after the
+      // block's own lines were read: still told in the order of the file.
+      {"cut line in a comment block the file ends in", "/*X\nc\n" + std::string(300, 'c') + "\n",
+       {{2, "the file ends inside this comment block, whose last 2 lines are missing from the list"},
+        {4, cut}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
