@@ -60,6 +60,9 @@ struct text_cursor {
   // The lines (from 1) that a read cut after kPiece characters, for the
   // diagnostics; none kept when null.
   std::vector<int>* cut_lines = nullptr;
+  // Line breaks before `counted`, so that each is counted once.
+  std::size_t counted = 0;
+  int breaks = 0;
 
   // Next piece of at most kPiece characters, ending after a line break.
   bool get_line(std::string& out) {
@@ -69,7 +72,10 @@ struct text_cursor {
       if (s[end++] == '\n') break;
     }
     if (cut_lines && end < s.size() && s[end - 1] != '\n') {
-      const int line = static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(pos), '\n')) + 1;
+      breaks += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            s.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+      counted = pos;
+      const int line = breaks + 1;
       if (cut_lines->empty() || cut_lines->back() != line) cut_lines->push_back(line);
     }
     out.assign(s, pos, end - pos);
