@@ -33,9 +33,11 @@ case "${1:-}" in
   --sanitize)
     build="$root/build-sanitize"
     flags=(-DCMAKE_BUILD_TYPE=Debug -DKOLVAR_SANITIZE=ON)
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    # Whole stacks, so that a leak inside the system libraries can be told
+    # from ours by its frames (see tests/lsan.supp).
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
     # What the system libraries keep until the process ends (see the file).
-    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ;;
   --tsan)
